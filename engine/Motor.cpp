@@ -1,0 +1,274 @@
+// The audio engine: preparation and the per-block road of the signal.
+#include "plugin/Procesador.h"
+#include "engine/Saturacion.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace
+{
+    constexpr double rampaParametros   = 0.03;
+    constexpr double rampaCompensacion = 0.05;
+    constexpr float  gananciaMinima    = 0.05f;
+    constexpr float  gananciaMaxima    = 4.0f;
+    constexpr float  umbralSilencio    = 0.00001f;
+    constexpr float  caidaMedidores    = 0.85f;
+
+    // Same test as the framework's newer approximatelyEqual (absolute: smallest normal,
+    // relative: epsilon). Spelled out so that ramp behaviour does not depend on the
+    // JUCE version: 7.0.5's SmoothedValue only ignores an exactly equal target.
+    bool casiIgual (float a, float b) noexcept
+    {
+        if (! (std::isfinite (a) && std::isfinite (b)))
+            return a == b;
+
+        const float diferencia = std::abs (a - b);
+        return diferencia <= std::numeric_limits<float>::min()
+            || diferencia <= std::numeric_limits<float>::epsilon() * std::max (std::abs (a), std::abs (b));
+    }
+
+    // A new target restarts a full ramp from the value reached; an approximately
+    // equal one is ignored.
+    void fijarObjetivo (juce::SmoothedValue<float>& valor, float objetivo) noexcept
+    {
+        if (! casiIgual (valor.getTargetValue(), objetivo))
+            valor.setTargetValue (objetivo);
+    }
+
+    void prepararRampa (juce::SmoothedValue<float>& valor, double sampleRate, double segundos)
+    {
+        valor.reset (sampleRate, segundos);
+        valor.setCurrentAndTargetValue (valor.getTargetValue());
+    }
+
+    // A NaN or infinity would stay in the filters' and the DC blocker's memory for
+    // good; it is taken as silence before anything keeps state.
+    void silenciarNoFinitos (juce::AudioBuffer<float>& buffer, int canales) noexcept
+    {
+        if (buffer.hasBeenCleared())
+            return;
+
+        for (int ch = 0; ch < canales; ++ch)
+        {
+            auto* muestras = buffer.getWritePointer (ch);
+
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                if (! std::isfinite (muestras[i]))
+                    muestras[i] = 0.0f;
+        }
+    }
+}
+
+void Procesador::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
+{
+    const int numCh = std::max (1, getTotalNumOutputChannels());
+    const int maxBloque = std::max (1, maximumExpectedSamplesPerBlock);
+
+    auto nuevo = std::make_unique<juce::dsp::Oversampling<float>> (
+        (size_t) numCh, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
+    nuevo->initProcessing ((size_t) maxBloque);
+    oversampling = std::move (nuevo);
+
+    const int nuevaLatencia = juce::roundToInt (oversampling->getLatencyInSamples());
+    if (nuevaLatencia != getLatencySamples())
+        setLatencySamples (nuevaLatencia);
+
+    for (auto* valor : { &driveSuavizado, &caracterSuavizado, &mezclaSuavizada, &salidaSuavizada })
+        prepararRampa (*valor, sampleRate, rampaParametros);
+
+    compensacionSuavizada.reset (sampleRate, rampaCompensacion);
+    compensacionSuavizada.setCurrentAndTargetValue (1.0f);
+
+    dcEntradaAnterior.assign ((size_t) numCh, 0.0f);
+    dcSalidaAnterior.assign ((size_t) numCh, 0.0f);
+    coeficienteDc = (float) std::exp (-50.26548245743669 / sampleRate);
+
+    bufferSeco.setSize (numCh, maxBloque);
+
+    const int latencia = getLatencySamples();
+    retardoSeco.assign ((size_t) numCh, std::vector<float> ((size_t) std::max (1, latencia), 0.0f));
+    posRetardoSeco = 0;
+
+    muestrasPreparadas = maxBloque;
+}
+
+void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
+{
+    juce::ScopedNoDenormals sinDenormales;
+
+    const int ins = getTotalNumInputChannels();
+    const int n = buffer.getNumSamples();
+
+    for (int ch = ins; ch < std::min (getTotalNumOutputChannels(), buffer.getNumChannels()); ++ch)
+        buffer.clear (ch, 0, n);
+
+    if (oversampling == nullptr)
+    {
+        buffer.clear();
+        return;
+    }
+
+    if (n <= muestrasPreparadas)
+    {
+        procesarTramo (buffer);
+        return;
+    }
+
+    // Longer than prepared: the same result as if the host had sent the slices itself.
+    for (int inicio = 0; inicio < n; inicio += muestrasPreparadas)
+    {
+        juce::AudioBuffer<float> tramo (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
+                                        inicio, std::min (muestrasPreparadas, n - inicio));
+        procesarTramo (tramo);
+    }
+}
+
+void Procesador::procesarTramo (juce::AudioBuffer<float>& buffer)
+{
+    const int n = buffer.getNumSamples();
+    const int canales = std::min ({ getTotalNumInputChannels(), buffer.getNumChannels(),
+                                    (int) dcEntradaAnterior.size() });
+
+    bool compensar = false, techo = false;
+    fijarObjetivos (compensar, techo);
+
+    if (n == 0 || canales <= 0)
+    {
+        fijarObjetivoCompensacion (compensar, 0.0f, 0.0f);
+        publicarLecturas (compensar, 0.0f, 0.0f);
+        return;
+    }
+
+    silenciarNoFinitos (buffer, canales);
+
+    bufferSeco.setSize (canales, n, false, false, true);
+    for (int ch = 0; ch < canales; ++ch)
+        bufferSeco.copyFrom (ch, 0, buffer, ch, 0, n);
+
+    const float rmsEntrada = buffer.getRMSLevel (0, 0, n);
+
+    juce::dsp::AudioBlock<float> bloque (buffer.getArrayOfWritePointers(), (size_t) canales, (size_t) n);
+    auto sobremuestreado = oversampling->processSamplesUp (bloque);
+    saturarSobremuestreado (sobremuestreado);
+    oversampling->processSamplesDown (bloque);
+
+    const float rmsHumedo = buffer.getRMSLevel (0, 0, n);
+    fijarObjetivoCompensacion (compensar, rmsEntrada, rmsHumedo);
+
+    float picoEntrada = 0.0f, picoSalida = 0.0f;
+    mezclarYTerminar (buffer, canales, techo, picoEntrada, picoSalida);
+    publicarLecturas (compensar, picoEntrada, picoSalida);
+}
+
+void Procesador::fijarObjetivos (bool& compensar, bool& techo)
+{
+    auto leer = [this] (const char* id) { return parametros.getRawParameterValue (id)->load(); };
+
+    fijarObjetivo (driveSuavizado, juce::Decibels::decibelsToGain (leer ("drive")));
+    fijarObjetivo (caracterSuavizado, leer ("caracter") / 100.0f);
+    fijarObjetivo (mezclaSuavizada, leer ("mezcla") / 100.0f);
+    fijarObjetivo (salidaSuavizada, juce::Decibels::decibelsToGain (leer ("salida")));
+    compensar = leer ("compensar") > 0.5f;
+    techo = leer ("techo") > 0.5f;
+}
+
+// Near-silent blocks (or a silent first channel) hold the gain reached instead of
+// driving it to a limit.
+void Procesador::fijarObjetivoCompensacion (bool compensar, float rmsEntrada, float rmsHumedo)
+{
+    if (! compensar)
+    {
+        fijarObjetivo (compensacionSuavizada, 1.0f);
+        return;
+    }
+
+    if (rmsHumedo > umbralSilencio && rmsEntrada > umbralSilencio)
+    {
+        const float razon = rmsEntrada / rmsHumedo;
+
+        if (std::isfinite (razon))
+            fijarObjetivo (compensacionSuavizada, juce::jlimit (gananciaMinima, gananciaMaxima, razon));
+    }
+}
+
+// Drive and character advance once per host-rate sample and serve its four
+// oversampled neighbours.
+void Procesador::saturarSobremuestreado (juce::dsp::AudioBlock<float>& bloque)
+{
+    const size_t factor = oversampling->getOversamplingFactor();
+    const size_t canales = std::min (bloque.getNumChannels(), dcEntradaAnterior.size());
+    const size_t total = bloque.getNumSamples();
+
+    for (size_t i = 0; i < total; i += factor)
+    {
+        const float g = driveSuavizado.getNextValue();
+        const float c = caracterSuavizado.getNextValue();
+
+        for (size_t ch = 0; ch < canales; ++ch)
+        {
+            float* muestras = bloque.getChannelPointer (ch) + i;
+
+            for (size_t k = 0; k < factor; ++k)
+                muestras[k] = saturar (g * muestras[k], c);
+        }
+    }
+}
+
+// Per sample: aligned dry copy, linear blend (compensation on the wet term only),
+// DC blocker, output level, optional ceiling.
+void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, bool techo,
+                                   float& picoEntrada, float& picoSalida)
+{
+    const int n = buffer.getNumSamples();
+    const int latencia = std::min (getLatencySamples(), (int) retardoSeco.front().size());
+    const float r = coeficienteDc;
+
+    auto* const* humedo = buffer.getArrayOfWritePointers();
+    auto* const* seco = bufferSeco.getArrayOfReadPointers();
+
+    for (int i = 0; i < n; ++i)
+    {
+        const float m = mezclaSuavizada.getNextValue();
+        const float o = salidaSuavizada.getNextValue();
+        const float k = compensacionSuavizada.getNextValue();
+
+        for (int ch = 0; ch < canales; ++ch)
+        {
+            const float entrada = seco[ch][i];
+            float d = entrada;
+
+            if (latencia > 0)
+            {
+                float& celda = retardoSeco[(size_t) ch][(size_t) posRetardoSeco];
+                d = celda;
+                celda = entrada;
+            }
+
+            picoEntrada = std::max (picoEntrada, std::abs (entrada));
+
+            const float y = (m * humedo[ch][i]) * k + (1.0f - m) * d;
+            const float z = r * dcSalidaAnterior[(size_t) ch] + (y - dcEntradaAnterior[(size_t) ch]);
+            dcEntradaAnterior[(size_t) ch] = y;
+            dcSalidaAnterior[(size_t) ch] = z;
+
+            float q = z * o;
+            if (techo)
+                q = juce::jlimit (-1.0f, 1.0f, q);
+
+            picoSalida = std::max (picoSalida, std::abs (q));
+            humedo[ch][i] = q;
+        }
+
+        if (latencia > 0)
+            posRetardoSeco = (posRetardoSeco + 1) % latencia;
+    }
+}
+
+void Procesador::publicarLecturas (bool compensar, float picoEntrada, float picoSalida)
+{
+    nivelEntrada.store (std::max (caidaMedidores * nivelEntrada.load(), picoEntrada));
+    nivelSalida.store (std::max (caidaMedidores * nivelSalida.load(), picoSalida));
+    compensacionDb.store (compensar ? juce::Decibels::gainToDecibels (compensacionSuavizada.getCurrentValue(), -100.0f)
+                                    : 0.0f);
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <juce_audio_processors/juce_audio_processors.h>
+#include <juce_dsp/juce_dsp.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+// The plug-in's audio processor: owns the parameter tree, the engine state and the
+// three readings the editor polls. The engine half lives in engine/Motor.cpp.
+class Procesador : public juce::AudioProcessor
+{
+public:
+    Procesador();
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout crearParametros();
+
+    // Fixed answers to the host.
+    const juce::String getName() const override;
+    bool acceptsMidi() const override;
+    bool producesMidi() const override;
+    double getTailLengthSeconds() const override;
+    bool hasEditor() const override;
+    juce::AudioProcessorEditor* createEditor() override;
+    int getNumPrograms() override;
+    int getCurrentProgram() override;
+    void setCurrentProgram (int) override;
+    const juce::String getProgramName (int) override;
+    void changeProgramName (int, const juce::String&) override;
+    void releaseResources() override;
+    bool isBusesLayoutSupported (const BusesLayout& layout) const override;
+
+    // Engine (engine/Motor.cpp).
+    void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
+    using AudioProcessor::processBlock;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
+
+    // State (plugin/Estado.cpp).
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+
+    juce::AudioProcessorValueTreeState parametros;
+
+    // Readings published at the end of every block; single writer (audio thread).
+    std::atomic<float> nivelEntrada { 0.0f };
+    std::atomic<float> nivelSalida { 0.0f };
+    std::atomic<float> compensacionDb { 0.0f };
+
+private:
+    void procesarTramo (juce::AudioBuffer<float>& buffer);
+    void fijarObjetivos (bool& compensar, bool& techo);
+    void fijarObjetivoCompensacion (bool compensar, float rmsEntrada, float rmsHumedo);
+    void saturarSobremuestreado (juce::dsp::AudioBlock<float>& bloque);
+    void mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, bool techo,
+                           float& picoEntrada, float& picoSalida);
+    void publicarLecturas (bool compensar, float picoEntrada, float picoSalida);
+
+    std::unique_ptr<juce::dsp::Oversampling<float>> oversampling;
+
+    juce::SmoothedValue<float> driveSuavizado;
+    juce::SmoothedValue<float> caracterSuavizado;
+    juce::SmoothedValue<float> mezclaSuavizada;
+    juce::SmoothedValue<float> salidaSuavizada;
+    juce::SmoothedValue<float> compensacionSuavizada;
+
+    std::vector<float> dcEntradaAnterior;
+    std::vector<float> dcSalidaAnterior;
+    std::vector<std::vector<float>> retardoSeco;
+    int posRetardoSeco = 0;
+    juce::AudioBuffer<float> bufferSeco;
+    float coeficienteDc = 0.999f;
+
+    // Largest block prepareToPlay sized the engine for; longer host blocks are
+    // processed in slices of this length.
+    int muestrasPreparadas = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Procesador)
+};

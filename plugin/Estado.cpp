@@ -1,11 +1,48 @@
 #include "plugin/Procesador.h"
 
+#include <cmath>
+
 void Procesador::getStateInformation (juce::MemoryBlock& destData)
 {
     const auto estado = parametros.copyState();
 
     if (auto xml = estado.createXml())
         copyXmlToBinary (*xml, destData);
+}
+
+namespace
+{
+    // The framework would put a parameter that the document leaves out back to its
+    // default, and would let "nan" or "inf" through to the audio. Both keep the
+    // current value instead: the missing child is added with it, the unreadable
+    // value is replaced by it.
+    void completarConValoresActuales (juce::ValueTree& arbol, juce::AudioProcessorValueTreeState& parametros,
+                                      const juce::Array<juce::AudioProcessorParameter*>& lista)
+    {
+        static const juce::Identifier id ("id"), value ("value");
+
+        for (auto* parametro : lista)
+        {
+            auto* conId = dynamic_cast<juce::RangedAudioParameter*> (parametro);
+            if (conId == nullptr)
+                continue;
+
+            const float actual = parametros.getRawParameterValue (conId->paramID)->load();
+            auto hijo = arbol.getChildWithProperty (id, conId->paramID);
+
+            if (! hijo.isValid())
+            {
+                hijo = juce::ValueTree ("PARAM");
+                hijo.setProperty (id, conId->paramID, nullptr);
+                hijo.setProperty (value, actual, nullptr);
+                arbol.appendChild (hijo, nullptr);
+            }
+            else if (hijo.hasProperty (value) && ! std::isfinite ((double) hijo.getProperty (value)))
+            {
+                hijo.setProperty (value, actual, nullptr);
+            }
+        }
+    }
 }
 
 // A block that is not ours (wrong magic, empty, not XML, another root) changes nothing.
@@ -16,5 +53,7 @@ void Procesador::setStateInformation (const void* data, int sizeInBytes)
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (parametros.state.getType().toString()))
         return;
 
-    parametros.replaceState (juce::ValueTree::fromXml (*xml));
+    auto arbol = juce::ValueTree::fromXml (*xml);
+    completarConValoresActuales (arbol, parametros, getParameters());
+    parametros.replaceState (arbol);
 }

@@ -1,13 +1,78 @@
+#include "bench/Aliasing.h"
+
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+#include <map>
+#include <string>
+
+namespace
+{
+    // Console output plus, at the end, the time of our chain over the reference's for
+    // each block size. This machine shares its cores, so each side keeps the best of
+    // its repetitions: noise only ever adds time.
+    class ReporteConRazon : public benchmark::ConsoleReporter
+    {
+    public:
+        void ReportRuns (const std::vector<Run>& corridas) override
+        {
+            ConsoleReporter::ReportRuns (corridas);
+
+            for (const auto& c : corridas)
+                if (c.run_type == Run::RT_Iteration && ! c.error_occurred)
+                {
+                    const auto nombre = c.run_name.function_name + "/" + c.run_name.args;
+                    const auto t = c.GetAdjustedCPUTime();
+                    auto [it, nuevo] = tiempos.emplace (nombre, t);
+                    if (! nuevo)
+                        it->second = std::min (it->second, t);
+                }
+        }
+
+        void Finalize() override
+        {
+            ConsoleReporter::Finalize();
+            std::printf ("\nBrasko808 / Referencia (CPU time per block, best of the repetitions):\n");
+
+            for (const auto& [nombre, tiempo] : tiempos)
+            {
+                if (nombre.rfind ("Brasko808/", 0) != 0)
+                    continue;
+
+                const auto bloque = nombre.substr (nombre.find ('/') + 1);
+                const auto ref = tiempos.find ("Referencia/" + bloque);
+                if (ref != tiempos.end() && ref->second > 0.0)
+                    std::printf ("  block %5s: %.3fx\n", bloque.c_str(), tiempo / ref->second);
+            }
+        }
+
+    private:
+        std::map<std::string, double> tiempos;
+    };
+}
 
 int main (int argc, char** argv)
 {
     juce::ScopedJuceInitialiser_GUI juce;
+    // Five repetitions unless asked otherwise, for the ratio above.
+    std::vector<char*> argumentos (argv, argv + argc);
+    std::string repeticiones = "--benchmark_repetitions=5";
+    if (std::none_of (argv, argv + argc, [] (const char* a) { return std::string (a).rfind ("--benchmark_repetitions", 0) == 0; }))
+        argumentos.push_back (repeticiones.data());
+    argc = (int) argumentos.size();
+    argv = argumentos.data();
+
     benchmark::Initialize (&argc, argv);
     if (benchmark::ReportUnrecognizedArguments (argc, argv))
         return 1;
-    benchmark::RunSpecifiedBenchmarks();
+
+    ReporteConRazon reporte;
+    benchmark::RunSpecifiedBenchmarks (&reporte);
     benchmark::Shutdown();
+
+    imprimirAliasing();
     return 0;
 }

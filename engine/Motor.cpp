@@ -193,12 +193,36 @@ void Procesador::fijarObjetivoCompensacion (bool compensar, float rmsEntrada, fl
 }
 
 // Drive and character advance once per host-rate sample and serve its four
-// oversampled neighbours.
+// oversampled neighbours. Once both ramps are done the curve's half is chosen once
+// for the whole block.
 void Procesador::saturarSobremuestreado (juce::dsp::AudioBlock<float>& bloque)
 {
     const size_t factor = oversampling->getOversamplingFactor();
     const size_t canales = std::min (bloque.getNumChannels(), dcEntradaAnterior.size());
     const size_t total = bloque.getNumSamples();
+
+    if (! driveSuavizado.isSmoothing() && ! caracterSuavizado.isSmoothing())
+    {
+        const float g = driveSuavizado.getTargetValue();
+        const float c = caracterSuavizado.getTargetValue();
+
+        auto aplicar = [&] (auto&& curva, float mezcla)
+        {
+            for (size_t ch = 0; ch < canales; ++ch)
+            {
+                float* muestras = bloque.getChannelPointer (ch);
+                for (size_t i = 0; i < total; ++i)
+                    muestras[i] = curva (g * muestras[i], mezcla);
+            }
+        };
+
+        if (c <= 0.5f)
+            aplicar (saturarMitadSuave, 2.0f * c);
+        else
+            aplicar (saturarMitadDura, (c - 0.5f) * 2.0f);
+
+        return;
+    }
 
     for (size_t i = 0; i < total; i += factor)
     {
@@ -215,8 +239,25 @@ void Procesador::saturarSobremuestreado (juce::dsp::AudioBlock<float>& bloque)
     }
 }
 
-// Per sample: aligned dry copy, linear blend (compensation on the wet term only),
-// DC blocker, output level, optional ceiling.
+namespace
+{
+    // One output sample: linear blend with the compensation on the wet term only,
+    // DC blocker, output level, optional ceiling.
+    inline float terminarMuestra (float humedo, float seco, float m, float o, float k, float r,
+                                  float& dcEntrada, float& dcSalida, bool techo) noexcept
+    {
+        const float y = (m * humedo) * k + (1.0f - m) * seco;
+        const float z = r * dcSalida + (y - dcEntrada);
+        dcEntrada = y;
+        dcSalida = z;
+
+        const float q = z * o;
+        return techo ? juce::jlimit (-1.0f, 1.0f, q) : q;
+    }
+}
+
+// Per sample: the dry copy delayed by the latency so it meets the wet signal aligned,
+// then the finishing steps. With no ramp under way each channel runs on its own.
 void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, bool techo,
                                    float& picoEntrada, float& picoSalida)
 {
@@ -227,6 +268,50 @@ void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales
     auto* const* humedo = buffer.getArrayOfWritePointers();
     auto* const* seco = bufferSeco.getArrayOfReadPointers();
 
+    auto retrasar = [latencia] (float* linea, int pos, float entrada)
+    {
+        if (latencia <= 0)
+            return entrada;
+
+        const float salida = linea[pos];
+        linea[pos] = entrada;
+        return salida;
+    };
+
+    if (! mezclaSuavizada.isSmoothing() && ! salidaSuavizada.isSmoothing() && ! compensacionSuavizada.isSmoothing())
+    {
+        const float m = mezclaSuavizada.getTargetValue();
+        const float o = salidaSuavizada.getTargetValue();
+        const float k = compensacionSuavizada.getTargetValue();
+
+        for (int ch = 0; ch < canales; ++ch)
+        {
+            float* linea = retardoSeco[(size_t) ch].data();
+            float dcEntrada = dcEntradaAnterior[(size_t) ch], dcSalida = dcSalidaAnterior[(size_t) ch];
+            int pos = posRetardoSeco;
+
+            for (int i = 0; i < n; ++i)
+            {
+                const float entrada = seco[ch][i];
+                const float d = retrasar (linea, pos, entrada);
+                if (latencia > 0 && ++pos == latencia)
+                    pos = 0;
+
+                const float q = terminarMuestra (humedo[ch][i], d, m, o, k, r, dcEntrada, dcSalida, techo);
+                picoEntrada = std::max (picoEntrada, std::abs (entrada));
+                picoSalida = std::max (picoSalida, std::abs (q));
+                humedo[ch][i] = q;
+            }
+
+            dcEntradaAnterior[(size_t) ch] = dcEntrada;
+            dcSalidaAnterior[(size_t) ch] = dcSalida;
+        }
+
+        if (latencia > 0)
+            posRetardoSeco = (posRetardoSeco + n) % latencia;
+        return;
+    }
+
     for (int i = 0; i < n; ++i)
     {
         const float m = mezclaSuavizada.getNextValue();
@@ -236,32 +321,16 @@ void Procesador::mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales
         for (int ch = 0; ch < canales; ++ch)
         {
             const float entrada = seco[ch][i];
-            float d = entrada;
-
-            if (latencia > 0)
-            {
-                float& celda = retardoSeco[(size_t) ch][(size_t) posRetardoSeco];
-                d = celda;
-                celda = entrada;
-            }
-
+            const float d = retrasar (retardoSeco[(size_t) ch].data(), posRetardoSeco, entrada);
+            const float q = terminarMuestra (humedo[ch][i], d, m, o, k, r,
+                                             dcEntradaAnterior[(size_t) ch], dcSalidaAnterior[(size_t) ch], techo);
             picoEntrada = std::max (picoEntrada, std::abs (entrada));
-
-            const float y = (m * humedo[ch][i]) * k + (1.0f - m) * d;
-            const float z = r * dcSalidaAnterior[(size_t) ch] + (y - dcEntradaAnterior[(size_t) ch]);
-            dcEntradaAnterior[(size_t) ch] = y;
-            dcSalidaAnterior[(size_t) ch] = z;
-
-            float q = z * o;
-            if (techo)
-                q = juce::jlimit (-1.0f, 1.0f, q);
-
             picoSalida = std::max (picoSalida, std::abs (q));
             humedo[ch][i] = q;
         }
 
-        if (latencia > 0)
-            posRetardoSeco = (posRetardoSeco + 1) % latencia;
+        if (latencia > 0 && ++posRetardoSeco == latencia)
+            posRetardoSeco = 0;
     }
 }
 

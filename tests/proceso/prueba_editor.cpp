@@ -1,0 +1,463 @@
+#include "tests/proceso/AyudasEditor.h"
+
+#include "plugin/Ajustes.h"
+
+#include <gtest/gtest.h>
+
+#include <malloc.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace pruebas_editor;
+
+namespace
+{
+    const juce::MouseCursor mano { juce::MouseCursor::PointingHandCursor };
+
+    struct Hijo
+    {
+        const char* nombre;
+        juce::Rectangle<int> rectangulo;
+        const char* ayuda;
+    };
+
+    const Hijo perillas[] = {
+        { "drive",    { 302, 119, 256, 256 }, "Cu\xc3\xa1nto empujas el sonido contra la saturaci\xc3\xb3n. Doble clic: valor inicial." },
+        { "caracter", {  56, 130,  76,  76 }, "De Suave (redondo) a Clip (corte seco y agresivo)." },
+        { "mezcla",   { 607, 130,  72,  72 }, "Saturaci\xc3\xb3n en paralelo. Al 100 % solo suena lo saturado." },
+        { "salida",   { 725, 130,  72,  72 }, "Volumen final. Doble clic: 0 dB." },
+    };
+
+    const Hijo interruptores[] = {
+        { "COMPENSAR",  { 595, 21, 127, 34 },
+          "Iguala el volumen para comparar de verdad: que no te enga\xc3\xb1" "e el \xc2\xabm\xc3\xa1s fuerte suena mejor\xc2\xbb." },
+        { "TECHO 0 dB", { 730, 21, 107, 34 }, "Corte final: la salida nunca pasa de 0 dBFS." },
+    };
+
+    const Hijo botonesCaracter[] = {
+        { "Suave",         {  53, 222, 47, 30 }, "" },
+        { "C\xc3\xa1lido", { 106, 222, 47, 30 }, "" },
+        { "Duro",          { 159, 222, 47, 30 }, "" },
+        { "Clip",          { 212, 222, 47, 30 }, "" },
+    };
+}
+
+//==============================================================================
+TEST (EditorDisposicion, VentanaFijaDe860Por450)
+{
+    EditorAbierto e;
+    EXPECT_EQ (e.editor->getBounds(), juce::Rectangle<int> (0, 0, 860, 450));
+    EXPECT_FALSE (e.editor->isResizable());
+}
+
+TEST (EditorDisposicion, PerillasEnSuSitioConIdAyudaYGiro)
+{
+    EditorAbierto e;
+    ASSERT_EQ (e.hijos<juce::Slider>().size(), 4u);
+
+    for (const auto& caso : perillas)
+    {
+        SCOPED_TRACE (caso.nombre);
+        auto& s = e.perilla (caso.nombre);
+        EXPECT_EQ (s.getBounds(), caso.rectangulo);
+        EXPECT_EQ (s.getTooltip(), utf8 (caso.ayuda));
+        EXPECT_TRUE (s.isVisible());
+        EXPECT_EQ (s.getMouseCursor(), mano);
+        EXPECT_EQ (s.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
+        EXPECT_EQ (s.getTextBoxPosition(), juce::Slider::NoTextBox);
+        EXPECT_FLOAT_EQ (s.getRotaryParameters().startAngleRadians, 1.25f * juce::MathConstants<float>::pi);
+        EXPECT_FLOAT_EQ (s.getRotaryParameters().endAngleRadians, 2.75f * juce::MathConstants<float>::pi);
+        EXPECT_TRUE (s.getRotaryParameters().stopAtEnd);
+    }
+}
+
+TEST (EditorDisposicion, InterruptoresYBotonesDeCaracterEnSuSitio)
+{
+    EditorAbierto e;
+    ASSERT_EQ (e.hijos<juce::ToggleButton>().size(), 2u);
+    ASSERT_EQ (e.hijos<juce::TextButton>().size(), 4u);
+
+    for (const auto& caso : interruptores)
+    {
+        SCOPED_TRACE (caso.nombre);
+        auto& b = e.boton<juce::ToggleButton> (utf8 (caso.nombre));
+        EXPECT_EQ (b.getBounds(), caso.rectangulo);
+        EXPECT_EQ (b.getTooltip(), utf8 (caso.ayuda));
+        EXPECT_EQ (b.getMouseCursor(), mano);
+        EXPECT_TRUE (b.isVisible());
+    }
+
+    for (const auto& caso : botonesCaracter)
+    {
+        SCOPED_TRACE (caso.nombre);
+        auto& b = e.boton<juce::TextButton> (utf8 (caso.nombre));
+        EXPECT_EQ (b.getBounds(), caso.rectangulo);
+        EXPECT_TRUE (b.getTooltip().isEmpty());
+        EXPECT_EQ (b.getMouseCursor(), mano);
+        EXPECT_FALSE (b.getClickingTogglesState());
+        EXPECT_TRUE (b.isVisible());
+    }
+}
+
+TEST (EditorDisposicion, LogoEncimaDeTodoConElHostDelFabricante)
+{
+    EditorAbierto e;
+    const auto logos = e.hijos<Editor::EnlaceLogo>();
+    ASSERT_EQ (logos.size(), 1u);
+    auto& logo = *logos.front();
+
+    EXPECT_EQ (logo.getBounds(), juce::Rectangle<int> (26, 12, 206, 70));
+    EXPECT_EQ (logo.getTooltip(), juce::String (ajustes::hostFabricante));
+    EXPECT_EQ (logo.getMouseCursor(), mano);
+
+    // Over every control; only the tooltip window, always on top, comes later.
+    const auto& hijos = e.editor->getChildren();
+    for (auto* hijo : hijos)
+        if (dynamic_cast<juce::TooltipWindow*> (hijo) == nullptr && hijo != logos.front())
+            EXPECT_LT (hijos.indexOf (hijo), hijos.indexOf (logos.front()));
+}
+
+TEST (EditorDisposicion, NoHayOtrosHijosQueLaVentanaDeAyudaOculta)
+{
+    EditorAbierto e;
+    const auto ayudas = e.hijos<juce::TooltipWindow>();
+    ASSERT_EQ (ayudas.size(), 1u);
+    EXPECT_FALSE (ayudas.front()->isVisible());
+    EXPECT_EQ (e.editor->getNumChildComponents(), 4 + 2 + 4 + 1 + 1);
+}
+
+//==============================================================================
+TEST (EtiquetaCaracter, LimitesDeLaTabla)
+{
+    const std::pair<double, const char*> casos[] = {
+        { 0.0, "Suave" }, { 24.9, "Suave" }, { 24.999999, "Suave" },
+        { 25.0, "C\xc3\xa1lido" }, { 61.9, "C\xc3\xa1lido" },
+        { 62.0, "Duro" }, { 87.9, "Duro" },
+        { 88.0, "Clip" }, { 100.0, "Clip" },
+        { std::nan (""), "Clip" },
+    };
+
+    for (const auto& [valor, nombre] : casos)
+        EXPECT_EQ (etiquetaCaracter (valor), utf8 (nombre)) << valor;
+}
+
+//==============================================================================
+namespace
+{
+    // Everything the processor tells the host, in order.
+    struct EscuchaHost : juce::AudioProcessorListener
+    {
+        std::vector<juce::String> sucesos;
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int indice, float valor) override
+        {
+            sucesos.push_back ("valor " + juce::String (indice) + " " + juce::String (valor, 4));
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int indice) override
+        {
+            sucesos.push_back ("inicio " + juce::String (indice));
+        }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int indice) override
+        {
+            sucesos.push_back ("fin " + juce::String (indice));
+        }
+    };
+
+    int indiceDe (Procesador& p, const char* id)
+    {
+        return p.parametros.getParameter (id)->getParameterIndex();
+    }
+}
+
+TEST (EditorSeleccionRapida, UnClicEsUnGestoCompletoConUnSoloValor)
+{
+    struct Caso { const char* boton; float antes; float despues; };
+    const Caso casos[] = {
+        { "Duro", 55.0f, 75.0f },
+        { "Suave", 55.0f, 0.0f },
+        { "Clip", 30.0f, 100.0f },
+        { "C\xc3\xa1lido", 50.0f, 50.0f }, // already there: still one gesture, same value
+    };
+
+    for (const auto& caso : casos)
+    {
+        SCOPED_TRACE (caso.boton);
+        EditorAbierto e;
+        e.fijar ("caracter", caso.antes);
+        e.tick();
+        despacharMensajes();
+
+        EscuchaHost host;
+        e.procesador.addListener (&host);
+        e.boton<juce::TextButton> (utf8 (caso.boton)).triggerClick();
+        despacharMensajes();
+        e.procesador.removeListener (&host);
+
+        const auto i = juce::String (indiceDe (e.procesador, "caracter"));
+        const auto normalizado = e.procesador.parametros.getParameter ("caracter")->convertTo0to1 (caso.despues);
+        const std::vector<juce::String> esperado { "inicio " + i, "valor " + i + " " + juce::String (normalizado, 4), "fin " + i };
+        EXPECT_EQ (host.sucesos, esperado);
+        EXPECT_FLOAT_EQ (e.leer ("caracter"), caso.despues);
+        EXPECT_FLOAT_EQ ((float) e.perilla ("caracter").getValue(), caso.despues);
+
+        e.tick();
+        EXPECT_TRUE (e.boton<juce::TextButton> (utf8 (caso.boton)).getToggleState());
+    }
+}
+
+TEST (EditorSeleccionRapida, ElBotonEncendidoSigueAlCaracterEnUnTick)
+{
+    const std::pair<float, const char*> casos[] = {
+        { 0.0f, "Suave" }, { 24.0f, "Suave" }, { 25.0f, "C\xc3\xa1lido" }, { 60.0f, "C\xc3\xa1lido" },
+        { 61.0f, "C\xc3\xa1lido" }, { 62.0f, "Duro" }, { 87.0f, "Duro" }, { 88.0f, "Clip" }, { 100.0f, "Clip" },
+    };
+
+    EditorAbierto e;
+    EXPECT_TRUE (e.boton<juce::TextButton> (utf8 ("C\xc3\xa1lido")).getToggleState()); // default 55 %
+
+    for (const auto& [valor, nombre] : casos)
+    {
+        SCOPED_TRACE (valor);
+        e.fijar ("caracter", valor); // as the host would
+        e.tick();
+
+        for (auto* b : e.hijos<juce::TextButton>())
+            EXPECT_EQ (b->getToggleState(), b->getButtonText() == utf8 (nombre)) << b->getButtonText();
+    }
+}
+
+//==============================================================================
+TEST (EditorPerillas, DobleClicVuelveAlValorInicial)
+{
+    const std::tuple<const char*, float, float> casos[] = {
+        { "drive", 27.5f, 12.0f },
+        { "caracter", 3.0f, 55.0f },
+        { "mezcla", 20.0f, 100.0f },
+        { "salida", -18.0f, 0.0f },
+    };
+
+    EditorAbierto e;
+
+    for (const auto& [id, otro, inicial] : casos)
+    {
+        SCOPED_TRACE (id);
+        e.fijar (id, otro);
+        auto& s = e.perilla (id);
+        ASSERT_FLOAT_EQ ((float) s.getValue(), otro);
+
+        const auto centro = s.getLocalBounds().getCentre().toFloat();
+        auto& componente = static_cast<juce::Component&> (s);
+        componente.mouseDoubleClick (eventoRaton (s, centro, 2));
+
+        EXPECT_FLOAT_EQ ((float) s.getValue(), inicial);
+        EXPECT_FLOAT_EQ (e.leer (id), inicial);
+    }
+}
+
+TEST (EditorPerillas, ArrastreCompletoEnSusPixeles)
+{
+    // Dragging straight up: drive sweeps its range in 320 pixels, the others in 220.
+    const std::tuple<const char*, float, float, float, float> casos[] = {
+        { "drive", 0.0f, 160.0f, 15.0f, 30.0f },
+        { "caracter", 0.0f, 110.0f, 50.0f, 100.0f },
+        { "mezcla", 0.0f, 110.0f, 50.0f, 100.0f },
+        { "salida", -24.0f, 110.0f, -6.0f, 12.0f },
+    };
+
+    for (const auto& [id, desde, mitad, valorMitad, valorFinal] : casos)
+    {
+        SCOPED_TRACE (id);
+        EditorAbierto e;
+        e.fijar (id, desde);
+        auto& s = e.perilla (id);
+        auto& c = static_cast<juce::Component&> (s);
+        const auto inicio = s.getLocalBounds().getCentre().toFloat();
+
+        auto arrastre = [&] (float pixeles)
+        {
+            const auto ahora = juce::Time::getCurrentTime();
+            const auto donde = inicio.translated (0.0f, -pixeles);
+            return juce::MouseEvent (juce::Desktop::getInstance().getMainMouseSource(), donde,
+                                     juce::ModifierKeys (juce::ModifierKeys::leftButtonModifier),
+                                     1.0f, 0.0f, 0.0f, 0.0f, 0.0f, &s, &s, ahora, inicio, ahora, 1, true);
+        };
+
+        c.mouseDown (eventoRaton (s, inicio, 1));
+        c.mouseDrag (arrastre (mitad));
+        EXPECT_NEAR (e.leer (id), valorMitad, 0.11f);
+        c.mouseDrag (arrastre (2.0f * mitad));
+        EXPECT_FLOAT_EQ (e.leer (id), valorFinal);
+        c.mouseUp (arrastre (2.0f * mitad));
+    }
+}
+
+//==============================================================================
+namespace
+{
+    // Stands in for the editor's cached image: the framework tells it every area that
+    // is invalidated, which is exactly what the window would repaint.
+    struct EspiaRepintado : juce::CachedComponentImage
+    {
+        std::vector<juce::Rectangle<int>> areas;
+        int todo = 0;
+
+        void paint (juce::Graphics&) override {}
+        bool invalidateAll() override { ++todo; return true; }
+        bool invalidate (const juce::Rectangle<int>& area) override { areas.push_back (area); return true; }
+        void releaseResources() override {}
+
+        void olvidar() { areas.clear(); todo = 0; }
+    };
+}
+
+TEST (EditorRefresco, SinCambiosSoloSeRepintaElPanelDerecho)
+{
+    EditorAbierto e;
+    auto* espia = new EspiaRepintado();
+    e.editor->setCachedComponentImage (espia); // the editor owns it from here
+    e.editor->setVisible (true);
+    const juce::Rectangle<int> panelDerecho (583, 101, 238, 282);
+
+    espia->olvidar();
+    e.procesador.nivelSalida = 0.5f;
+    e.tick();
+    EXPECT_EQ (espia->todo, 0);
+    EXPECT_EQ (espia->areas, std::vector<juce::Rectangle<int>> { panelDerecho });
+
+    // The mix readout lives in the right panel: still nothing else.
+    e.fijar ("mezcla", 40.0f);
+    espia->olvidar();
+    e.tick();
+    EXPECT_EQ (espia->todo, 0);
+    EXPECT_EQ (espia->areas, std::vector<juce::Rectangle<int>> { panelDerecho });
+
+    const std::pair<const char*, float> cambios[] = { { "drive", 20.0f }, { "caracter", 90.0f }, { "compensar", 0.0f } };
+
+    for (const auto& [id, valor] : cambios)
+    {
+        SCOPED_TRACE (id);
+        e.fijar (id, valor);
+        espia->olvidar();
+        e.tick();
+        EXPECT_GE (espia->todo, 1);
+
+        espia->olvidar();
+        e.tick();
+        EXPECT_EQ (espia->todo, 0);
+        EXPECT_EQ (espia->areas, std::vector<juce::Rectangle<int>> { panelDerecho });
+    }
+}
+
+TEST (EditorRefresco, ElTickCopiaLasLecturasDelProcesador)
+{
+    EditorAbierto e;
+    const auto antes = e.pintar();
+
+    e.procesador.nivelEntrada = 1.0f;
+    const auto sinTick = e.pintar();
+    EXPECT_EQ (sinTick.getPixelAt (761, 265), antes.getPixelAt (761, 265)); // paint uses its own copy
+
+    e.tick();
+    EXPECT_EQ (e.pintar().getPixelAt (761, 265), colorAmarillo);
+}
+
+//==============================================================================
+namespace
+{
+    // Heap in use with the framework's font and glyph caches emptied: each editor
+    // brings new typefaces, and cached glyphs would keep old ones alive. The cache of
+    // laid-out texts cannot be emptied; it matches fonts by name, so with the same
+    // texts on every opening the warm-up fills it once and later openings reuse it.
+    long long memoriaEnUso()
+    {
+        juce::Typeface::clearTypefaceCache();
+        despacharMensajes();
+        return (long long) mallinfo2().uordblks;
+    }
+
+    // What a host does: open the window, let it paint and tick, close it.
+    void abrirUsarYCerrar (Procesador& p)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (p.createEditorIfNeeded());
+        auto* nuestro = dynamic_cast<Editor*> (editor.get());
+        EXPECT_NE (nuestro, nullptr);
+        EXPECT_EQ (p.getActiveEditor(), editor.get());
+
+        juce::Image imagen (juce::Image::ARGB, 860, 450, true);
+        juce::Graphics g (imagen);
+        editor->paintEntireComponent (g, true);
+        static_cast<juce::Timer&> (*nuestro).timerCallback();
+        editor->paintEntireComponent (g, true);
+        despacharMensajes();
+    }
+}
+
+TEST (EditorVidaUtil, AbrirYCerrarMuchasVecesMientrasSuenaElAudio)
+{
+    Procesador p;
+    const int bloque = 256;
+    juce::AudioProcessor::BusesLayout layout;
+    layout.inputBuses.add (juce::AudioChannelSet::stereo());
+    layout.outputBuses.add (juce::AudioChannelSet::stereo());
+    p.setBusesLayout (layout);
+    p.setRateAndBufferSizeDetails (48000.0, bloque);
+    p.prepareToPlay (48000.0, bloque);
+
+    std::atomic<bool> seguir { true };
+    std::atomic<int> bloques { 0 };
+
+    std::thread audio ([&]
+    {
+        juce::AudioBuffer<float> buffer (2, bloque);
+        juce::MidiBuffer midi;
+        float fase = 0.0f;
+
+        while (seguir)
+        {
+            for (int i = 0; i < bloque; ++i, fase += 0.0576f)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample (ch, i, 0.8f * std::sin (fase));
+
+            p.processBlock (buffer, midi);
+            ++bloques;
+        }
+    });
+
+    for (int i = 0; i < 12; ++i)
+        abrirUsarYCerrar (p);
+
+    const auto memoriaAntes = memoriaEnUso();
+
+    for (int i = 0; i < 40; ++i)
+        abrirUsarYCerrar (p);
+
+    const auto memoriaDespues = memoriaEnUso();
+
+    while (bloques < 10)
+        std::this_thread::yield();
+
+    seguir = false;
+    audio.join();
+
+    EXPECT_EQ (p.getActiveEditor(), nullptr);
+    EXPECT_GT (p.nivelEntrada.load(), 0.1f);
+
+    // An editor left behind per opening would keep three typefaces, each with a copy
+    // of its ~95 kB font file, and all its components: megabytes over 40 openings.
+    const auto crecimiento = memoriaDespues - memoriaAntes;
+    EXPECT_LT (crecimiento, 256 * 1024) << "heap grew by " << crecimiento << " bytes";
+}
+
+TEST (EditorVidaUtil, CerrarDejaLosParametrosComoEstaban)
+{
+    EditorAbierto e;
+    e.fijar ("drive", 21.3f);
+    e.fijar ("salida", -7.5f);
+    e.editor.reset();
+
+    EXPECT_NEAR (e.leer ("drive"), 21.3f, 1.0e-4f);
+    EXPECT_NEAR (e.leer ("salida"), -7.5f, 1.0e-4f);
+    EXPECT_FLOAT_EQ (e.leer ("caracter"), 55.0f);
+}

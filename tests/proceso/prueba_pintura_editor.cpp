@@ -1,0 +1,191 @@
+#include "tests/proceso/AyudasEditor.h"
+
+#include <gtest/gtest.h>
+
+using namespace pruebas_editor;
+
+namespace
+{
+    const juce::Colour pistaMedidor { 0xff454448 };
+
+    struct EditorPintado : EditorAbierto
+    {
+        juce::Image conNiveles (float entrada, float salida)
+        {
+            procesador.nivelEntrada = entrada;
+            procesador.nivelSalida = salida;
+            tick();
+            return pintar();
+        }
+    };
+
+    // Pixels of a rectangle whose colour is close to `c`.
+    int contar (const juce::Image& imagen, juce::Rectangle<int> area, juce::Colour c, int tolerancia)
+    {
+        int n = 0;
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                n += parecido (imagen.getPixelAt (x, y), c, tolerancia) ? 1 : 0;
+        return n;
+    }
+}
+
+TEST (EditorPintura, CajasOscurasDeCurvaYMedidores)
+{
+    EditorPintado e;
+    const auto imagen = e.pintar();
+
+    for (const auto punto : { juce::Point<int> (58, 270), juce::Point<int> (255, 360), juce::Point<int> (100, 300) })
+        EXPECT_EQ (imagen.getPixelAt (punto.x, punto.y), colorTinta) << punto.toString();
+
+    for (const auto punto : { juce::Point<int> (605, 360), juce::Point<int> (700, 280), juce::Point<int> (800, 245) })
+        EXPECT_EQ (imagen.getPixelAt (punto.x, punto.y), colorTinta) << punto.toString();
+
+    // Just outside the boxes: the translucent panels over the yellow face.
+    EXPECT_GT (calidez (imagen.getPixelAt (50, 300)), 60);
+    EXPECT_GT (calidez (imagen.getPixelAt (595, 300)), 60);
+}
+
+TEST (EditorPintura, FinalDeLaBarraDelMedidor)
+{
+    // Bars start at x = 667 on rows centred at y = 265 (IN) and 295 (OUT); 2 px per dB
+    // from -48 dBFS, so 0.5 (-6.02 dB) ends at 750.96 and 1.0 at 763.
+    struct Caso { float nivel; int dentro; int fuera; juce::Colour despuesDelFinal; bool rojaALaSalida; };
+    const Caso casos[] = {
+        { 0.5f,    749, 755, pistaMedidor, false },
+        { 0.8899f, 759, 764, colorTinta,   false },
+        { 0.89f,   759, 765, colorTinta,   true },
+        { 1.0f,    761, 765, colorTinta,   true },
+        { 2.0f,    761, 765, colorTinta,   true },
+    };
+
+    for (const auto& caso : casos)
+    {
+        SCOPED_TRACE (caso.nivel);
+        EditorPintado e;
+        const auto imagen = e.conNiveles (caso.nivel, caso.nivel);
+
+        EXPECT_EQ (imagen.getPixelAt (caso.dentro, 265), colorAmarillo);
+        EXPECT_EQ (imagen.getPixelAt (caso.dentro, 295), caso.rojaALaSalida ? colorRojo : colorAmarillo);
+        EXPECT_EQ (imagen.getPixelAt (670, 295), caso.rojaALaSalida ? colorRojo : colorAmarillo);
+
+        if (caso.despuesDelFinal == pistaMedidor)
+            EXPECT_EQ (imagen.getPixelAt (caso.fuera, 265), pistaMedidor);
+        else
+            EXPECT_EQ (imagen.getPixelAt (caso.fuera, 265), colorTinta);
+    }
+}
+
+TEST (EditorPintura, LecturaRojaSoloEnLaSalidaCaliente)
+{
+    const juce::Rectangle<int> lecturaEntrada (766, 257, 21, 16), lecturaSalida (766, 287, 21, 16);
+
+    struct Caso { float entrada; float salida; bool rojaSalida; };
+    const Caso casos[] = { { 1.0f, 1.0f, true }, { 1.0f, 0.8899f, false }, { 0.5f, 0.95f, true } };
+
+    for (const auto& caso : casos)
+    {
+        SCOPED_TRACE (juce::String (caso.entrada) + " " + juce::String (caso.salida));
+        EditorPintado e;
+        const auto imagen = e.conNiveles (caso.entrada, caso.salida);
+
+        EXPECT_EQ (contar (imagen, lecturaEntrada, colorRojo, 40), 0);
+        EXPECT_GT (contar (imagen, lecturaEntrada, colorCrema, 40), 0);
+
+        if (caso.rojaSalida)
+        {
+            EXPECT_GT (contar (imagen, lecturaSalida, colorRojo, 40), 0);
+            EXPECT_EQ (contar (imagen, lecturaSalida, colorCrema, 40), 0);
+        }
+        else
+        {
+            EXPECT_EQ (contar (imagen, lecturaSalida, colorRojo, 40), 0);
+            EXPECT_GT (contar (imagen, lecturaSalida, colorCrema, 40), 0);
+        }
+    }
+}
+
+TEST (EditorPintura, SilencioSinBarra)
+{
+    EditorPintado e;
+    const auto imagen = e.conNiveles (0.0f, 0.0035f); // -49 dBFS: below the bar's range
+
+    for (const auto y : { 265, 295 })
+    {
+        EXPECT_EQ (imagen.getPixelAt (668, y), pistaMedidor);
+        EXPECT_EQ (imagen.getPixelAt (700, y), pistaMedidor);
+    }
+}
+
+TEST (EditorPintura, CompensacionApagadaDiceOffEnPiedra)
+{
+    const juce::Rectangle<int> lectura (721, 324, 66, 16);
+
+    EditorPintado e;
+    e.fijar ("compensar", 0.0f);
+    e.procesador.compensacionDb = 4.0f; // whatever the reading, off is off
+    e.tick();
+    auto imagen = e.pintar();
+    EXPECT_GT (contar (imagen, lectura, colorPiedra, 2), 0);
+    EXPECT_EQ (contar (imagen, lectura, colorCrema, 30), 0);
+
+    e.fijar ("compensar", 1.0f);
+    e.tick();
+    imagen = e.pintar();
+    EXPECT_GT (contar (imagen, lectura, colorCrema, 2), 0);
+}
+
+TEST (EditorPintura, ExtremosDeLaCurvaConDriveCero)
+{
+    // Drive 0 dB: character 0 draws tanh(u), from (65, 343.42) to (249, 288.58);
+    // character 100 draws the clip, from (65, 352) to (249, 280).
+    struct Caso { float caracter; juce::Point<int> encendidos[2]; juce::Point<int> apagados[2]; };
+    const Caso casos[] = {
+        { 0.0f,   { { 65, 343 }, { 248, 288 } }, { { 65, 351 }, { 248, 280 } } },
+        { 100.0f, { { 65, 351 }, { 248, 280 } }, { { 65, 343 }, { 248, 288 } } },
+    };
+
+    for (const auto& caso : casos)
+    {
+        SCOPED_TRACE (caso.caracter);
+        EditorPintado e;
+        e.fijar ("drive", 0.0f);
+        e.fijar ("caracter", caso.caracter);
+        e.tick();
+        const auto imagen = e.pintar();
+
+        for (const auto p : caso.encendidos)
+            EXPECT_GT (calidez (imagen.getPixelAt (p.x, p.y)), 80) << p.toString();
+
+        for (const auto p : caso.apagados)
+            EXPECT_LT (calidez (imagen.getPixelAt (p.x, p.y)), 15) << p.toString();
+
+        EXPECT_GT (calidez (imagen.getPixelAt (157, 316)), 80); // both pass through the middle
+    }
+}
+
+TEST (EditorPintura, DosPinturasSinCambiosSonIguales)
+{
+    // Two paints without a resize give the same picture; no paint leaks state.
+    EditorPintado e;
+    const auto a = e.pintar();
+    const auto b = e.pintar();
+    int distintos = 0;
+    for (int y = 0; y < 450; ++y)
+        for (int x = 0; x < 860; ++x)
+            distintos += a.getPixelAt (x, y) != b.getPixelAt (x, y) ? 1 : 0;
+    EXPECT_EQ (distintos, 0);
+}
+
+// Writes the window's picture, meters lit, to editor.png in the working directory:
+// run with --gtest_also_run_disabled_tests --gtest_filter=*Captura*
+TEST (EditorPintura, DISABLED_Captura)
+{
+    EditorPintado e;
+    e.procesador.compensacionDb = -3.2f;
+    const auto imagen = e.conNiveles (0.42f, 0.93f);
+    const auto archivo = juce::File::getCurrentWorkingDirectory().getChildFile ("editor.png");
+    archivo.deleteFile();
+    juce::FileOutputStream salida (archivo);
+    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (imagen, salida));
+}

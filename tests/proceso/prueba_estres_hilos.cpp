@@ -1,0 +1,138 @@
+// Audio, host automation and the window all at once on one processor, the way a busy
+// host drives it. Fixed seeds, so a failure replays; BRASKO_ESTRES scales the length.
+#include "Ayudas.h"
+#include "AyudasEditor.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+using namespace pruebas;
+
+namespace
+{
+    int escala()
+    {
+        const char* valor = std::getenv ("BRASKO_ESTRES");
+        return valor != nullptr ? std::max (1, std::atoi (valor)) : 1;
+    }
+
+    struct Recuento
+    {
+        std::atomic<bool> parar { false };
+        std::atomic<long> bloques { 0 }, muestras { 0 }, noFinitas { 0 }, sobreTecho { 0 }, cambios { 0 };
+    };
+
+    // Host audio thread: block sizes from 0 to four times the prepared maximum, loud
+    // and quiet material. "techo" stays on for the whole run, so every sample must
+    // stay within full scale.
+    void hiloAudio (Procesador& p, Recuento& r, int maximo)
+    {
+        std::mt19937 azar (2024);
+        juce::AudioBuffer<float> buffer (2, 4 * maximo);
+        juce::MidiBuffer midi;
+        double fase = 0.0;
+
+        while (! r.parar.load())
+        {
+            const int n = std::uniform_int_distribution<int> (0, 4 * maximo) (azar);
+            const float nivel = std::uniform_real_distribution<float> (0.0f, 2.0f) (azar);
+
+            for (int i = 0; i < n; ++i, fase += 0.013)
+                for (int ch = 0; ch < 2; ++ch)
+                    buffer.setSample (ch, i, nivel * (float) std::sin (fase * (ch + 1)));
+
+            juce::AudioBuffer<float> bloque (buffer.getArrayOfWritePointers(), 2, 0, n);
+            p.processBlock (bloque, midi);
+
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < n; ++i)
+                {
+                    const float x = bloque.getSample (ch, i);
+                    r.noFinitas += std::isfinite (x) ? 0 : 1;
+                    r.sobreTecho += std::abs (x) > 1.0f ? 1 : 0;
+                }
+
+            ++r.bloques;
+            r.muestras += n;
+        }
+    }
+
+    // Host automation from its own thread, as gestures.
+    void hiloAutomatizacion (Procesador& p, Recuento& r)
+    {
+        std::mt19937 azar (77);
+        const char* ids[] = { "drive", "caracter", "mezcla", "salida", "compensar" };
+
+        while (! r.parar.load())
+        {
+            auto* parametro = p.parametros.getParameter (ids[azar() % 5]);
+            parametro->beginChangeGesture();
+            parametro->setValueNotifyingHost (std::uniform_real_distribution<float> (0.0f, 1.0f) (azar));
+            parametro->endChangeGesture();
+            ++r.cambios;
+            std::this_thread::sleep_for (std::chrono::microseconds (200));
+        }
+    }
+}
+
+TEST (EstresHilos, AudioAutomatizacionYVentanaALaVez)
+{
+    Procesador p;
+    preparar (p, 48000.0, 512);
+    Recuento r;
+
+    std::thread audio (hiloAudio, std::ref (p), std::ref (r), 512);
+    std::thread automatizacion (hiloAutomatizacion, std::ref (p), std::ref (r));
+
+    // Message thread: the window opens and closes while everything runs, and its own
+    // controls move the parameters too.
+    std::mt19937 azar (9);
+    const char* perillas[] = { "drive", "caracter", "mezcla", "salida" };
+    const char* botones[] = { "Suave", "C\xc3\xa1lido", "Duro", "Clip" };
+
+    for (int vuelta = 0; vuelta < 15 * escala(); ++vuelta)
+    {
+        auto editor = std::make_unique<Editor> (p);
+
+        for (int paso = 0; paso < 20; ++paso)
+        {
+            for (auto* hijo : editor->getChildren())
+            {
+                if (auto* perilla = dynamic_cast<juce::Slider*> (hijo))
+                    if (perilla->getComponentID() == perillas[azar() % 4])
+                        perilla->setValue (perilla->proportionOfLengthToValue (std::uniform_real_distribution<double> (0.0, 1.0) (azar)));
+
+                if (auto* boton = dynamic_cast<juce::TextButton*> (hijo))
+                    if (boton->getButtonText() == juce::String::fromUTF8 (botones[azar() % 4]))
+                        boton->triggerClick();
+            }
+
+            pruebas_editor::despacharMensajes();
+            static_cast<juce::Timer&> (*editor).timerCallback();
+
+            juce::Image imagen (juce::Image::ARGB, 860, 450, true);
+            juce::Graphics g (imagen);
+            editor->paintEntireComponent (g, true);
+        }
+
+        editor.reset();
+        pruebas_editor::despacharMensajes();
+    }
+
+    r.parar = true;
+    audio.join();
+    automatizacion.join();
+
+    std::printf ("[ estres   ] %ld blocks, %ld samples, %ld automation changes, 0 crashes\n",
+                 r.bloques.load(), r.muestras.load(), r.cambios.load());
+    EXPECT_GT (r.bloques.load(), 0);
+    EXPECT_EQ (r.noFinitas.load(), 0);
+    EXPECT_EQ (r.sobreTecho.load(), 0);
+    EXPECT_EQ (p.getLatencySamples(), 61);
+    EXPECT_TRUE (std::isfinite (p.nivelSalida.load()));
+    EXPECT_LE (p.nivelSalida.load(), 1.0f);
+}

@@ -1,1 +1,474 @@
-// pendiente
+#include "Anfitrion.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <dlfcn.h>
+ #include <sys/utsname.h>
+#endif
+
+JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor", "-Wzero-as-null-pointer-constant",
+                                     "-Wextra-semi", "-Wunused-parameter", "-Wfloat-equal")
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/vstspeaker.h>
+JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+
+namespace anfitrion
+{
+    namespace
+    {
+        // The factory's fixed-size char arrays are not always terminated.
+        template <size_t N>
+        juce::String textoFijo (const Steinberg::char8 (&campo)[N])
+        {
+            return juce::String::fromUTF8 (campo, (int) strnlen (campo, N));
+        }
+
+        // The four 32-bit words of a class ID, in the order the VST3 SDK prints
+        // them; the byte layout of the 16-byte ID differs on Windows.
+        juce::String textoIdClase (const Steinberg::TUID id)
+        {
+            auto b = [&] (int i) { return (juce::uint32) (juce::uint8) id[i]; };
+            auto grande = [&] (int i) { return b (i) << 24 | b (i + 1) << 16 | b (i + 2) << 8 | b (i + 3); };
+
+           #if COM_COMPATIBLE
+            const juce::uint32 palabras[] { b (3) << 24 | b (2) << 16 | b (1) << 8 | b (0),
+                                            b (5) << 24 | b (4) << 16 | b (7) << 8 | b (6),
+                                            grande (8), grande (12) };
+           #else
+            const juce::uint32 palabras[] { grande (0), grande (4), grande (8), grande (12) };
+           #endif
+
+            juce::String resultado;
+
+            for (auto palabra : palabras)
+                resultado << juce::String::toHexString ((juce::int64) palabra).paddedLeft ('0', 8).toUpperCase();
+
+            return resultado;
+        }
+
+        InfoClase leerClase (Steinberg::IPluginFactory& fabrica, Steinberg::IPluginFactory2* fabrica2, int indice)
+        {
+            InfoClase clase;
+
+            if (fabrica2 != nullptr)
+            {
+                Steinberg::PClassInfo2 info;
+
+                if (fabrica2->getClassInfo2 (indice, &info) == Steinberg::kResultOk)
+                {
+                    clase.idClase       = textoIdClase (info.cid);
+                    clase.cardinalidad  = info.cardinality;
+                    clase.categoria     = textoFijo (info.category);
+                    clase.nombre        = textoFijo (info.name);
+                    clase.banderas      = info.classFlags;
+                    clase.subcategorias = textoFijo (info.subCategories);
+                    clase.fabricante    = textoFijo (info.vendor);
+                    clase.version       = textoFijo (info.version);
+                    clase.versionSdk    = textoFijo (info.sdkVersion);
+                    return clase;
+                }
+            }
+
+            Steinberg::PClassInfo info;
+
+            if (fabrica.getClassInfo (indice, &info) == Steinberg::kResultOk)
+            {
+                clase.idClase      = textoIdClase (info.cid);
+                clase.cardinalidad = info.cardinality;
+                clase.categoria    = textoFijo (info.category);
+                clase.nombre       = textoFijo (info.name);
+            }
+
+            return clase;
+        }
+
+        InfoFabrica leerInfoFabrica (Steinberg::IPluginFactory& fabrica)
+        {
+            InfoFabrica resultado;
+            Steinberg::PFactoryInfo info;
+
+            if (fabrica.getFactoryInfo (&info) == Steinberg::kResultOk)
+            {
+                resultado.fabricante = textoFijo (info.vendor);
+                resultado.url        = textoFijo (info.url);
+                resultado.correo     = textoFijo (info.email);
+                resultado.banderas   = info.flags;
+            }
+
+            Steinberg::IPluginFactory2* fabrica2 = nullptr;
+
+            if (fabrica.queryInterface (Steinberg::IPluginFactory2_iid, (void**) &fabrica2) != Steinberg::kResultOk)
+                fabrica2 = nullptr;
+
+            for (int i = 0; i < fabrica.countClasses(); ++i)
+                resultado.clases.push_back (leerClase (fabrica, fabrica2, i));
+
+            if (fabrica2 != nullptr)
+                fabrica2->release();
+
+            return resultado;
+        }
+
+        juce::String nombreMaquina()
+        {
+           #if JUCE_LINUX || JUCE_BSD
+            struct utsname datos;
+
+            if (uname (&datos) == 0)
+                return datos.machine;
+           #endif
+
+            return "x86_64";
+        }
+
+        juce::String ultimoErrorBiblioteca()
+        {
+           #if JUCE_LINUX || JUCE_BSD
+            if (auto* mensaje = dlerror())
+                return mensaje;
+           #endif
+
+            return "unknown reason";
+        }
+
+        bool comprobarModulo (const juce::File& modulo, juce::String& error)
+        {
+            if (! modulo.exists())
+            {
+                error = "module not found: " + modulo.getFullPathName();
+                return false;
+            }
+
+            if (! binarioDelModulo (modulo).existsAsFile())
+            {
+                error = "not a VST3 module for this machine: " + modulo.getFullPathName()
+                      + " (expected " + binarioDelModulo (modulo).getFullPathName() + ")";
+                return false;
+            }
+
+            return true;
+        }
+
+        std::optional<Steinberg::Vst::SpeakerArrangement> arregloVst3 (const juce::AudioChannelSet& conjunto)
+        {
+            namespace Arreglo = Steinberg::Vst::SpeakerArr;
+
+            if (conjunto.isDisabled())                                 return Arreglo::kEmpty;
+            if (conjunto == juce::AudioChannelSet::mono())             return Arreglo::kMono;
+            if (conjunto == juce::AudioChannelSet::stereo())           return Arreglo::kStereo;
+            if (conjunto == juce::AudioChannelSet::create5point1())    return Arreglo::k51;
+            return {};
+        }
+
+        Steinberg::Vst::IComponent* componenteVst3 (juce::AudioPluginInstance& instancia)
+        {
+            struct Visitante : juce::ExtensionsVisitor
+            {
+                void visitVST3Client (const VST3Client& cliente) override { componente = cliente.getIComponentPtr(); }
+                Steinberg::Vst::IComponent* componente = nullptr;
+            };
+
+            Visitante visitante;
+            instancia.getExtensions (visitante);
+            return visitante.componente;
+        }
+
+        std::optional<double> leerNumero (const juce::String& texto)
+        {
+            const auto utf8 = texto.trim().toStdString();
+
+            if (utf8.empty())
+                return {};
+
+            char* fin = nullptr;
+            const double valor = std::strtod (utf8.c_str(), &fin);
+
+            if (fin != utf8.c_str() + utf8.size() || ! std::isfinite (valor))
+                return {};
+
+            return valor;
+        }
+    }
+
+    juce::File rutaModuloPorDefecto()
+    {
+        return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
+                   .getChildFile (".vst3")
+                   .getChildFile ("Brasko 808.vst3");
+    }
+
+    juce::File binarioDelModulo (const juce::File& modulo)
+    {
+        return modulo.getChildFile ("Contents")
+                     .getChildFile (nombreMaquina() + "-linux")
+                     .getChildFile (modulo.getFileNameWithoutExtension() + ".so");
+    }
+
+    std::optional<InfoFabrica> leerFabrica (const juce::File& modulo, juce::String& error)
+    {
+        if (! comprobarModulo (modulo, error))
+            return {};
+
+        const auto binario = binarioDelModulo (modulo);
+        juce::DynamicLibrary biblioteca;
+
+        if (! biblioteca.open (binario.getFullPathName()))
+        {
+            error = "cannot load module " + modulo.getFullPathName() + ": " + ultimoErrorBiblioteca();
+            return {};
+        }
+
+        using Entrada = bool (*) (void*);
+        using Salida = bool (*)();
+        using ObtenerFabrica = Steinberg::IPluginFactory* (*)();
+
+        auto entrada = (Entrada) biblioteca.getFunction ("ModuleEntry");
+        auto salida = (Salida) biblioteca.getFunction ("ModuleExit");
+        auto obtenerFabrica = (ObtenerFabrica) biblioteca.getFunction ("GetPluginFactory");
+
+        if (obtenerFabrica == nullptr)
+        {
+            error = "not a VST3 module (no GetPluginFactory): " + modulo.getFullPathName();
+            return {};
+        }
+
+        if (entrada != nullptr && ! entrada (biblioteca.getNativeHandle()))
+        {
+            error = "the module's ModuleEntry failed: " + modulo.getFullPathName();
+            return {};
+        }
+
+        std::optional<InfoFabrica> resultado;
+
+        if (auto* fabrica = obtenerFabrica())
+        {
+            resultado = leerInfoFabrica (*fabrica);
+            fabrica->release();
+        }
+        else
+        {
+            error = "the module returned no factory: " + modulo.getFullPathName();
+        }
+
+        if (entrada != nullptr && salida != nullptr)
+            salida();
+
+        return resultado;
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> cargarModulo (const juce::File& modulo, juce::String& error,
+                                                              double frecuencia, int tamanoBloque)
+    {
+        if (! comprobarModulo (modulo, error))
+            return {};
+
+        juce::VST3PluginFormat formato;
+        juce::OwnedArray<juce::PluginDescription> tipos;
+        formato.findAllTypesForFile (tipos, modulo.getFullPathName());
+
+        if (tipos.isEmpty())
+        {
+            error = "cannot load module " + modulo.getFullPathName() + ": no VST3 plug-in found in it";
+            return {};
+        }
+
+        juce::String errorFormato;
+        auto instancia = formato.createInstanceFromDescription (*tipos.getFirst(), frecuencia,
+                                                                tamanoBloque, errorFormato);
+
+        if (instancia == nullptr)
+            error = "cannot create the plug-in from " + modulo.getFullPathName() + ": " + errorFormato;
+
+        return instancia;
+    }
+
+    juce::uint32 idVst3 (const juce::String& idTexto)
+    {
+        juce::uint32 hash = 0;
+
+        for (auto caracter : idTexto)
+            hash = hash * 31 + (juce::uint32) caracter;
+
+        return hash & 0x7fffffffu;
+    }
+
+    juce::AudioProcessorParameter* buscarParametro (juce::AudioPluginInstance& instancia,
+                                                    const juce::String& idTexto)
+    {
+        const juce::String buscado (idVst3 (idTexto));
+
+        for (auto* parametro : instancia.getParameters())
+            if (auto* alojado = dynamic_cast<juce::HostedAudioProcessorParameter*> (parametro))
+                if (alojado->getParameterID() == buscado)
+                    return parametro;
+
+        return nullptr;
+    }
+
+    bool esInterruptor (const juce::AudioProcessorParameter& parametro)
+    {
+        return parametro.getNumSteps() == 2;
+    }
+
+    bool fijarParametro (juce::AudioPluginInstance& instancia, const juce::String& idTexto,
+                         const juce::String& texto, juce::String& error)
+    {
+        auto* parametro = buscarParametro (instancia, idTexto);
+
+        if (parametro == nullptr)
+        {
+            error = "unknown parameter ID \"" + idTexto + "\"";
+            return false;
+        }
+
+        auto valor = texto.trim();
+
+        if (esInterruptor (*parametro))
+        {
+            static const juce::StringArray palabras { "on", "off", "yes", "no", "true", "false", "1", "0" };
+            valor = valor.toLowerCase();
+
+            if (! palabras.contains (valor))
+            {
+                error = "bad value \"" + texto + "\" for " + idTexto
+                      + ": a switch takes on, off, yes, no, true, false, 1 or 0";
+                return false;
+            }
+        }
+        else
+        {
+            const auto unidad = parametro->getLabel().trim();
+
+            if (unidad.isNotEmpty() && valor.endsWithIgnoreCase (unidad))
+                valor = valor.dropLastCharacters (unidad.length()).trimEnd();
+
+            const auto numero = leerNumero (valor);
+
+            if (! numero)
+            {
+                error = "bad value \"" + texto + "\" for " + idTexto + ": a number is needed";
+                return false;
+            }
+
+            const auto minimo = leerNumero (parametro->getText (0.0f, 64));
+            const auto maximo = leerNumero (parametro->getText (1.0f, 64));
+
+            if (minimo && maximo && (*numero < *minimo || *numero > *maximo))
+            {
+                error = "bad value \"" + texto + "\" for " + idTexto + ": the range is "
+                      + parametro->getText (0.0f, 64) + " to " + parametro->getText (1.0f, 64)
+                      + (unidad.isNotEmpty() ? " " + unidad : juce::String());
+                return false;
+            }
+        }
+
+        parametro->setValueNotifyingHost (parametro->getValueForText (valor));
+        return true;
+    }
+
+    bool aceptaDisposicion (juce::AudioPluginInstance& instancia, const juce::AudioChannelSet& entrada,
+                            const juce::AudioChannelSet& salida)
+    {
+        auto* componente = componenteVst3 (instancia);
+        Steinberg::Vst::IAudioProcessor* procesador = nullptr;
+
+        if (componente == nullptr
+            || componente->queryInterface (Steinberg::Vst::IAudioProcessor_iid, (void**) &procesador) != Steinberg::kResultOk)
+            return false;
+
+        Steinberg::Vst::SpeakerArrangement entradaAnterior = 0, salidaAnterior = 0;
+        procesador->getBusArrangement (Steinberg::Vst::kInput, 0, entradaAnterior);
+        procesador->getBusArrangement (Steinberg::Vst::kOutput, 0, salidaAnterior);
+
+        auto arregloEntrada = arregloVst3 (entrada);
+        auto arregloSalida = arregloVst3 (salida);
+        const bool acepta = arregloEntrada && arregloSalida
+                         && procesador->setBusArrangements (&*arregloEntrada, 1, &*arregloSalida, 1) == Steinberg::kResultTrue;
+
+        procesador->setBusArrangements (&entradaAnterior, 1, &salidaAnterior, 1);
+        procesador->release();
+        return acepta;
+    }
+
+    void atenderMensajes (int milisegundos)
+    {
+        juce::MessageManager::getInstance()->runDispatchLoopUntil (milisegundos);
+    }
+
+    bool preparar (juce::AudioPluginInstance& instancia, double frecuencia, int tamanoBloque,
+                   int canales, juce::String& error)
+    {
+        const auto conjunto = juce::AudioChannelSet::canonicalChannelSet (canales);
+        auto disposicion = instancia.getBusesLayout();
+
+        for (auto* buses : { &disposicion.inputBuses, &disposicion.outputBuses })
+            for (int i = 0; i < buses->size(); ++i)
+                buses->getReference (i) = (i == 0 ? conjunto : juce::AudioChannelSet::disabled());
+
+        if (conjunto.isDisabled() || ! instancia.setBusesLayout (disposicion))
+        {
+            error = "the plug-in does not take " + juce::String (canales) + " channel"
+                  + (canales == 1 ? "" : "s") + " in and out";
+            return false;
+        }
+
+        instancia.prepareToPlay (frecuencia, tamanoBloque);
+
+        // The plug-in reports its latency while preparing; JUCE's hosting passes it on
+        // asynchronously.
+        for (int espera = 0; espera < 300 && instancia.getLatencySamples() == 0; espera += 20)
+            atenderMensajes (20);
+
+        return true;
+    }
+
+    juce::AudioBuffer<float> procesar (juce::AudioPluginInstance& instancia,
+                                       const juce::AudioBuffer<float>& entrada,
+                                       int tamanoBloque, bool conservarLatencia,
+                                       const std::function<void (double)>& progreso)
+    {
+        const int latencia = juce::jmax (0, instancia.getLatencySamples());
+        const int muestras = entrada.getNumSamples();
+        const int total = muestras + latencia;
+        const int canalesSalida = instancia.getTotalNumOutputChannels();
+        const int canalesBloque = juce::jmax (canalesSalida, instancia.getTotalNumInputChannels());
+        const int desplazamiento = conservarLatencia ? 0 : latencia;
+
+        juce::AudioBuffer<float> salida (canalesSalida, conservarLatencia ? total : muestras);
+        juce::AudioBuffer<float> bloque (canalesBloque, tamanoBloque);
+        juce::MidiBuffer midi;
+
+        for (int inicio = 0; inicio < total; inicio += tamanoBloque)
+        {
+            const int n = juce::jmin (tamanoBloque, total - inicio);
+            bloque.setSize (canalesBloque, n, false, false, true);
+            bloque.clear();
+
+            const int conEntrada = juce::jlimit (0, n, muestras - inicio);
+
+            for (int ch = 0; ch < juce::jmin (canalesBloque, entrada.getNumChannels()); ++ch)
+                if (conEntrada > 0)
+                    bloque.copyFrom (ch, 0, entrada, ch, inicio, conEntrada);
+
+            instancia.processBlock (bloque, midi);
+            midi.clear();
+
+            // Output sample t of this block lands at t - desplazamiento.
+            const int desde = juce::jmax (inicio, desplazamiento);
+            const int hasta = juce::jmin (inicio + n, desplazamiento + salida.getNumSamples());
+
+            for (int ch = 0; ch < canalesSalida && hasta > desde; ++ch)
+                salida.copyFrom (ch, desde - desplazamiento, bloque, ch, desde - inicio, hasta - desde);
+
+            if (progreso)
+                progreso ((double) (inicio + n) / (double) total);
+        }
+
+        return salida;
+    }
+}

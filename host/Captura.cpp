@@ -1,0 +1,186 @@
+// snapshot: the plug-in's window as a PNG. A hosted VST3 editor on Linux is an X
+// window of its own embedded in ours, so its pixels are only on the screen: the
+// screen is captured with xwd and cut down to the window.
+#include "Comandos.h"
+#include "Anfitrion.h"
+#include "Demo.h"
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+#include <cstdlib>
+#include <iostream>
+
+namespace comandos
+{
+    namespace
+    {
+        // An Xvfb of our own, for machines with no display; stopped on destruction.
+        class PantallaVirtual
+        {
+        public:
+            bool arrancar (juce::String& error)
+            {
+                for (int numero = 90; numero < 130; ++numero)
+                {
+                    if (juce::File ("/tmp/.X" + juce::String (numero) + "-lock").exists()
+                        || socket (numero).exists())
+                        continue;
+
+                    const juce::StringArray orden { "Xvfb", ":" + juce::String (numero), "-screen", "0",
+                                                    "1280x800x24", "-nolisten", "tcp" };
+
+                    if (! proceso.start (orden, 0))
+                    {
+                        error = "there is no DISPLAY and Xvfb could not be started (apt-get install xvfb)";
+                        return false;
+                    }
+
+                    for (int espera = 0; espera < 100 && proceso.isRunning() && ! socket (numero).exists(); ++espera)
+                        juce::Thread::sleep (50);
+
+                    if (socket (numero).exists() && proceso.isRunning())
+                    {
+                        setenv ("DISPLAY", (":" + juce::String (numero)).toRawUTF8(), 1);
+                        return true;
+                    }
+
+                    proceso.kill();   // lost a race for this number, or Xvfb failed: try the next
+                }
+
+                error = "there is no DISPLAY and no Xvfb display could be started";
+                return false;
+            }
+
+            ~PantallaVirtual()
+            {
+                if (proceso.isRunning())
+                    proceso.kill();
+            }
+
+        private:
+            static juce::File socket (int numero)
+            {
+                return juce::File ("/tmp/.X11-unix/X" + juce::String (numero));
+            }
+
+            juce::ChildProcess proceso;
+        };
+
+        // Runs a program while the message loop keeps serving the plug-in's window.
+        bool correr (const juce::StringArray& orden)
+        {
+            juce::ChildProcess proceso;
+
+            if (! proceso.start (orden, 0))
+                return false;
+
+            while (proceso.isRunning())
+                anfitrion::atenderMensajes (20);
+
+            return proceso.getExitCode() == 0;
+        }
+
+        juce::Image capturarPantalla (juce::String& error)
+        {
+            juce::TemporaryFile captura (".png");
+            const auto orden = "xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > \""
+                             + captura.getFile().getFullPathName() + "\"";
+
+            if (! correr ({ "sh", "-c", orden }))
+            {
+                error = "the screen could not be captured (needs xwd from x11-apps and xwdtopnm, pnmtopng from netpbm)";
+                return {};
+            }
+
+            auto imagen = juce::ImageFileFormat::loadFrom (captura.getFile());
+
+            if (! imagen.isValid())
+                error = "the screen capture could not be read";
+
+            return imagen;
+        }
+
+        // Plays the demo through the plug-in, then its opening hit once more, so the
+        // meters (which decay block by block) show a hit rather than the fade-out.
+        bool tocarDemo (juce::AudioPluginInstance& instancia, juce::String& error)
+        {
+            const auto demo = anfitrion::crearDemo();
+
+            if (! anfitrion::preparar (instancia, anfitrion::frecuenciaDemo, 512, demo.getNumChannels(), error))
+                return false;
+
+            anfitrion::procesar (instancia, demo, 512, true);
+
+            juce::AudioBuffer<float> golpe (demo.getNumChannels(), (int) (0.06 * anfitrion::frecuenciaDemo));
+
+            for (int ch = 0; ch < golpe.getNumChannels(); ++ch)
+                golpe.copyFrom (ch, 0, demo, ch, 0, golpe.getNumSamples());
+
+            anfitrion::procesar (instancia, golpe, 512, true);
+            return true;
+        }
+    }
+
+    int snapshot (const Opciones& opciones)
+    {
+        if (opciones.posicionales.size() != 1)
+            return fallar ("snapshot takes OUT.png (brasko-host --help)", 2);
+
+        const auto destino = archivoDeArgumento (opciones.posicionales[0]);
+        juce::String error;
+
+        if (! comprobarDestino (destino, error))
+            return fallar (error);
+
+        PantallaVirtual pantalla;
+        const auto* display = std::getenv ("DISPLAY");
+
+        if ((display == nullptr || *display == 0) && ! pantalla.arrancar (error))
+            return fallar (error);
+
+        auto instancia = anfitrion::cargarModulo (opciones.modulo.value_or (anfitrion::rutaModuloPorDefecto()),
+                                                  error);
+
+        if (instancia == nullptr)
+            return fallar (error);
+
+        if (opciones.demo && ! tocarDemo (*instancia, error))
+            return fallar (error);
+
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instancia->createEditorIfNeeded());
+
+        if (editor == nullptr)
+            return fallar ("the plug-in has no editor");
+
+        editor->setTopLeftPosition (40, 40);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+
+        // Time for the plug-in to attach its window, load its fonts and paint at
+        // least a few of its refresh ticks.
+        anfitrion::atenderMensajes (1500);
+
+        auto pantallaEntera = capturarPantalla (error);
+
+        if (! pantallaEntera.isValid())
+            return fallar (error);
+
+        const auto* pantallaPrincipal = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+        const auto escala = pantallaPrincipal != nullptr ? pantallaPrincipal->scale : 1.0;
+        const auto zona = (editor->getScreenBounds().toDouble() * escala).toNearestInt()
+                              .getIntersection (pantallaEntera.getBounds());
+        const auto ventana = pantallaEntera.getClippedImage (zona);
+
+        editor->removeFromDesktop();
+        editor.reset();
+        instancia.reset();
+
+        if (! escribirAtomico (destino, error, [&] (juce::OutputStream& flujo)
+                               { return juce::PNGImageFormat().writeImageToStream (ventana, flujo); }))
+            return fallar (error);
+
+        std::cout << "wrote " << destino.getFullPathName() << "  (" << ventana.getWidth() << " x "
+                  << ventana.getHeight() << ")\n";
+        return 0;
+    }
+}

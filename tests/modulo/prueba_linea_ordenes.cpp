@@ -1,0 +1,257 @@
+// The built brasko-host tool run as a separate process: bad input gets one clear
+// line on stderr, a non-zero exit and no output file; good input gets its files.
+#include "AyudasModulo.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+namespace
+{
+    struct Resultado
+    {
+        int codigo = -1;
+        juce::String errores;
+    };
+
+    Resultado ejecutarHost (const juce::StringArray& argumentos)
+    {
+        juce::StringArray orden { ayudas::rutaHost().getFullPathName() };
+        orden.addArray (argumentos);
+
+        juce::ChildProcess proceso;
+        Resultado resultado;
+
+        if (! proceso.start (orden, juce::ChildProcess::wantStdErr))
+            return resultado;
+
+        resultado.errores = proceso.readAllProcessOutput();
+        proceso.waitForProcessToFinish (60000);
+        resultado.codigo = (int) proceso.getExitCode();
+        return resultado;
+    }
+
+    void escribirWav (const juce::File& archivo, const juce::AudioBuffer<float>& audio, double frecuencia, int bits)
+    {
+        archivo.deleteFile();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> escritor (
+            wav.createWriterFor (archivo.createOutputStream().release(), frecuencia,
+                                 (unsigned int) audio.getNumChannels(), bits, {}, 0));
+        ASSERT_NE (escritor, nullptr);
+        ASSERT_TRUE (escritor->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+    }
+
+    class LineaDeOrdenes : public ::testing::Test
+    {
+    public:   // the table of cases below reads the fixture's paths
+        void SetUp() override
+        {
+            carpeta = juce::File::getSpecialLocation (juce::File::tempDirectory)
+                          .getNonexistentChildFile ("brasko-linea-ordenes", "");
+            ASSERT_TRUE (carpeta.createDirectory());
+
+            // A short stereo tone at 44.1 kHz, stored as 16-bit.
+            juce::AudioBuffer<float> tono (2, 22050);
+
+            for (int i = 0; i < tono.getNumSamples(); ++i)
+                for (int ch = 0; ch < 2; ++ch)
+                    tono.setSample (ch, i, 0.3f * (float) std::sin (0.05 * i * (ch + 1)));
+
+            escribirWav (entrada(), tono, 44100.0, 16);
+
+            // Looks like a module from outside; its library is not one.
+            auto biblioteca = moduloFalso().getChildFile ("Contents").getChildFile ("x86_64-linux").getChildFile ("Falso.so");
+            ASSERT_TRUE (biblioteca.create());
+            ASSERT_TRUE (biblioteca.replaceWithText ("not a shared library"));
+
+            ASSERT_TRUE (carpeta.getChildFile ("ruido.wav").replaceWithText ("RIFF, but not really"));
+        }
+
+        void TearDown() override
+        {
+            carpeta.deleteRecursively();
+        }
+
+        juce::File entrada() const      { return carpeta.getChildFile ("tono.wav"); }
+        juce::File salida() const       { return carpeta.getChildFile ("salida.wav"); }
+        juce::File moduloFalso() const  { return carpeta.getChildFile ("Falso.vst3"); }
+        juce::String modulo() const     { return ayudas::rutaModulo().getFullPathName(); }
+
+        // Names of the files in the work folder other than the inputs made by SetUp.
+        juce::StringArray archivosNuevos() const
+        {
+            juce::StringArray nombres;
+
+            for (const auto& archivo : carpeta.findChildFiles (juce::File::findFilesAndDirectories, false, "*",
+                                                               juce::File::FollowSymlinks::no))
+                nombres.add (archivo.getFileName());
+
+            nombres.removeString ("tono.wav");
+            nombres.removeString ("Falso.vst3");
+            nombres.removeString ("ruido.wav");
+            return nombres;
+        }
+
+        juce::File carpeta;
+    };
+
+    struct CasoError
+    {
+        const char* nombre;
+        std::function<juce::StringArray (const LineaDeOrdenes&)> argumentos;
+        int codigo;
+        const char* mensaje;
+    };
+
+    TEST_F (LineaDeOrdenes, LasEntradasMalasFallanSinDejarArchivo)
+    {
+        using L = const LineaDeOrdenes&;
+        const CasoError casos[] {
+            { "module missing",
+              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
+                                                    "--module", l.carpeta.getChildFile ("No.vst3").getFullPathName() }; },
+              1, "module not found" },
+            { "module not loadable",
+              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
+                                                    "--module", l.moduloFalso().getFullPathName() }; },
+              1, "cannot load module" },
+            { "unknown parameter ID",
+              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
+                                                    "--module", l.modulo(), "--set", "volumen=3" }; },
+              1, "unknown parameter ID \"volumen\"" },
+            { "float parameter without a number",
+              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
+                                                    "--module", l.modulo(), "--set", "drive=mucho" }; },
+              1, "a number is needed" },
+            { "float parameter out of range",
+              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
+                                                    "--module", l.modulo(), "--set", "mezcla=150" }; },
+              1, "the range is 0 to 100 %" },
+            { "switch with a bad word",
+              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
+                                                    "--module", l.modulo(), "--set", "techo=quizas" }; },
+              1, "a switch takes on, off, yes, no, true, false, 1 or 0" },
+            { "input missing",
+              [] (L l) { return juce::StringArray { "render", l.carpeta.getChildFile ("no.wav").getFullPathName(),
+                                                    l.salida().getFullPathName(), "--module", l.modulo() }; },
+              1, "input file not found" },
+            { "input not audio",
+              [] (L l) { return juce::StringArray { "render", l.carpeta.getChildFile ("ruido.wav").getFullPathName(),
+                                                    l.salida().getFullPathName(), "--module", l.modulo() }; },
+              1, "not a WAV or AIFF audio file" },
+            { "output folder missing",
+              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(),
+                                                    l.carpeta.getChildFile ("no/salida.wav").getFullPathName(),
+                                                    "--module", l.modulo() }; },
+              1, "the folder does not exist" },
+            { "output is a folder",
+              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(),
+                                                    l.moduloFalso().getFullPathName(), "--module", l.modulo() }; },
+              1, "it is a folder" },
+            { "bad block size",
+              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
+                                                    "--module", l.modulo(), "--block", "0" }; },
+              2, "--block needs a whole number" },
+            { "set without a value",
+              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
+                                                    "--module", l.modulo(), "--set", "drive" }; },
+              2, "--set needs ID=VALUE" },
+            { "unknown option",
+              [] (L l) { return juce::StringArray { "render", l.salida().getFullPathName(), "--rapido" }; },
+              2, "render does not take the option --rapido" },
+            { "unknown command",
+              [] (L) { return juce::StringArray { "mezclar" }; },
+              2, "unknown command \"mezclar\"" },
+            { "info of a missing module",
+              [] (L l) { return juce::StringArray { "info", l.carpeta.getChildFile ("No.vst3").getFullPathName() }; },
+              1, "module not found" },
+        };
+
+        for (const auto& caso : casos)
+        {
+            SCOPED_TRACE (caso.nombre);
+            const auto resultado = ejecutarHost (caso.argumentos (*this));
+
+            EXPECT_EQ (resultado.codigo, caso.codigo);
+            EXPECT_TRUE (resultado.errores.startsWith ("brasko-host: ")) << resultado.errores;
+            EXPECT_TRUE (resultado.errores.contains (caso.mensaje)) << resultado.errores;
+            EXPECT_EQ (juce::StringArray::fromLines (resultado.errores.trimEnd()).size(), 1) << resultado.errores;
+            EXPECT_EQ (archivosNuevos(), juce::StringArray()) << archivosNuevos().joinIntoString (", ");
+        }
+    }
+
+    TEST_F (LineaDeOrdenes, UnFalloNoTocaUnaSalidaAnterior)
+    {
+        ASSERT_TRUE (salida().replaceWithText ("anterior"));
+
+        const auto resultado = ejecutarHost ({ "render", entrada().getFullPathName(), salida().getFullPathName(),
+                                               "--module", modulo(), "--set", "drive=99" });
+
+        EXPECT_EQ (resultado.codigo, 1);
+        EXPECT_EQ (salida().loadFileAsString(), "anterior");
+        EXPECT_EQ (archivosNuevos(), juce::StringArray ("salida.wav"));
+    }
+
+    std::unique_ptr<juce::AudioFormatReader> abrir (const juce::File& archivo)
+    {
+        juce::WavAudioFormat wav;
+        return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (archivo.createInputStream().release(), true));
+    }
+
+    TEST_F (LineaDeOrdenes, RenderDeUnArchivo)
+    {
+        const struct { const char* opcion; int latenciaExtra; } casos[] { { nullptr, 0 }, { "--keep-latency", 61 } };
+
+        for (const auto& caso : casos)
+        {
+            SCOPED_TRACE (caso.opcion != nullptr ? caso.opcion : "latency trimmed");
+            juce::StringArray argumentos { "render", entrada().getFullPathName(), salida().getFullPathName(),
+                                           "--module", modulo(), "--block", "300", "--set", "drive=18",
+                                           "--set", "compensar=off" };
+            if (caso.opcion != nullptr)
+                argumentos.add (caso.opcion);
+
+            const auto resultado = ejecutarHost (argumentos);
+            ASSERT_EQ (resultado.codigo, 0) << resultado.errores;
+
+            auto lector = abrir (salida());
+            ASSERT_NE (lector, nullptr);
+            EXPECT_EQ (lector->sampleRate, 44100.0);
+            EXPECT_EQ (lector->numChannels, 2u);
+            EXPECT_EQ (lector->bitsPerSample, 32u);
+            EXPECT_TRUE (lector->usesFloatingPointData);
+            EXPECT_EQ (lector->lengthInSamples, 22050 + caso.latenciaExtra);
+            EXPECT_EQ (archivosNuevos(), juce::StringArray ("salida.wav"));
+        }
+    }
+
+    TEST_F (LineaDeOrdenes, RenderDeLaDemoConSuVersionSeca)
+    {
+        const auto resultado = ejecutarHost ({ "render", salida().getFullPathName(), "--module", modulo() });
+        ASSERT_EQ (resultado.codigo, 0) << resultado.errores;
+
+        auto mojado = abrir (salida());
+        auto seco = abrir (carpeta.getChildFile ("salida-seco.wav"));
+        ASSERT_NE (mojado, nullptr);
+        ASSERT_NE (seco, nullptr);
+
+        for (auto* lector : { mojado.get(), seco.get() })
+        {
+            EXPECT_EQ (lector->sampleRate, 48000.0);
+            EXPECT_TRUE (lector->usesFloatingPointData);
+            EXPECT_GE (lector->lengthInSamples, 3 * 48000);
+            EXPECT_EQ (lector->lengthInSamples, mojado->lengthInSamples);
+        }
+
+        juce::AudioBuffer<float> a ((int) mojado->numChannels, (int) mojado->lengthInSamples);
+        juce::AudioBuffer<float> b ((int) seco->numChannels, (int) seco->lengthInSamples);
+        ASSERT_TRUE (mojado->read (&a, 0, a.getNumSamples(), 0, true, true));
+        ASSERT_TRUE (seco->read (&b, 0, b.getNumSamples(), 0, true, true));
+
+        // The saturated result is not the dry demo, and the ceiling keeps it at full scale.
+        EXPECT_GT (b.getMagnitude (0, b.getNumSamples()), 0.5f);
+        EXPECT_LE (a.getMagnitude (0, a.getNumSamples()), 1.0f);
+        a.addFrom (0, 0, b, 0, 0, b.getNumSamples(), -1.0f);
+        EXPECT_GT (a.getRMSLevel (0, 0, a.getNumSamples()), 0.01f);
+        EXPECT_EQ (archivosNuevos().size(), 2);
+    }
+}

@@ -8,62 +8,72 @@
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <cstdlib>
+#include <unistd.h>
 #include <iostream>
 
 namespace comandos
 {
     namespace
     {
-        // An Xvfb of our own, for machines with no display; stopped on destruction.
+        // An Xvfb of our own, for machines with no display. A small shell watches this
+        // process and stops Xvfb once it has gone: stopping it any earlier would cut
+        // the X connection JUCE keeps open until the very end, and Xlib then exits
+        // the program with an error.
         class PantallaVirtual
         {
         public:
             bool arrancar (juce::String& error)
             {
+                if (! programaEnElCamino ("Xvfb"))
+                {
+                    error = "there is no DISPLAY and Xvfb is not installed (apt-get install xvfb)";
+                    return false;
+                }
+
                 for (int numero = 90; numero < 130; ++numero)
                 {
-                    if (juce::File ("/tmp/.X" + juce::String (numero) + "-lock").exists()
-                        || socket (numero).exists())
+                    if (juce::File ("/tmp/.X" + juce::String (numero) + "-lock").exists() || socket (numero).exists())
                         continue;
 
-                    const juce::StringArray orden { "Xvfb", ":" + juce::String (numero), "-screen", "0",
-                                                    "1280x800x24", "-nolisten", "tcp" };
+                    const auto guion = "Xvfb :" + juce::String (numero) + " -screen 0 1280x800x24 -nolisten tcp"
+                                       " >/dev/null 2>&1 & x=$!; "
+                                       "while kill -0 " + juce::String (getpid()) + " 2>/dev/null"
+                                       " && kill -0 $x 2>/dev/null; do sleep 0.2; done; kill $x 2>/dev/null; wait $x";
 
-                    if (! proceso.start (orden, 0))
-                    {
-                        error = "there is no DISPLAY and Xvfb could not be started (apt-get install xvfb)";
-                        return false;
-                    }
+                    juce::ChildProcess vigilante;
 
-                    for (int espera = 0; espera < 100 && proceso.isRunning() && ! socket (numero).exists(); ++espera)
+                    if (! vigilante.start (juce::StringArray { "sh", "-c", guion }, 0))
+                        break;
+
+                    for (int espera = 0; espera < 100 && vigilante.isRunning() && ! socket (numero).exists(); ++espera)
                         juce::Thread::sleep (50);
 
-                    if (socket (numero).exists() && proceso.isRunning())
+                    if (socket (numero).exists() && vigilante.isRunning())
                     {
                         setenv ("DISPLAY", (":" + juce::String (numero)).toRawUTF8(), 1);
                         return true;
                     }
-
-                    proceso.kill();   // lost a race for this number, or Xvfb failed: try the next
+                    // Lost a race for this number, or Xvfb failed: try the next one.
                 }
 
                 error = "there is no DISPLAY and no Xvfb display could be started";
                 return false;
             }
 
-            ~PantallaVirtual()
+        private:
+            static bool programaEnElCamino (const juce::String& nombre)
             {
-                if (proceso.isRunning())
-                    proceso.kill();
+                for (const auto& carpeta : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin"), ":", ""))
+                    if (juce::File (carpeta).getChildFile (nombre).existsAsFile())
+                        return true;
+
+                return false;
             }
 
-        private:
             static juce::File socket (int numero)
             {
                 return juce::File ("/tmp/.X11-unix/X" + juce::String (numero));
             }
-
-            juce::ChildProcess proceso;
         };
 
         // Runs a program while the message loop keeps serving the plug-in's window.

@@ -7,6 +7,7 @@
 #include <iostream>
 #include <limits>
 #include <map>
+#include <unistd.h>
 
 namespace comandos
 {
@@ -286,14 +287,16 @@ The module is "~/.vst3/Brasko 808.vst3" (where the install puts it) unless
             });
         }
 
-        // A bar on stderr that redraws itself in place, one step per percent.
+        // A bar on stderr that redraws itself in place, one step per percent on a
+        // terminal and every ten percent into a log.
         struct BarraProgreso
         {
             int ultimo = -1;
+            const int paso = isatty (STDERR_FILENO) ? 1 : 10;
 
             void operator() (double fraccion)
             {
-                const int porcentaje = juce::jlimit (0, 100, (int) (fraccion * 100.0));
+                const int porcentaje = juce::jlimit (0, 100, (int) (fraccion * 100.0)) / paso * paso;
 
                 if (porcentaje == ultimo)
                     return;

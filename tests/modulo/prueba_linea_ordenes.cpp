@@ -88,6 +88,7 @@ namespace
             nombres.removeString ("tono.wav");
             nombres.removeString ("Falso.vst3");
             nombres.removeString ("ruido.wav");
+            nombres.sort (false);
             return nombres;
         }
 
@@ -161,6 +162,10 @@ namespace
             { "unknown command",
               [] (L) { return juce::StringArray { "mezclar" }; },
               2, "unknown command \"mezclar\"" },
+            { "snapshot into a missing folder",
+              [] (L l) { return juce::StringArray { "snapshot", l.carpeta.getChildFile ("no/ventana.png").getFullPathName(),
+                                                    "--module", l.modulo() }; },
+              1, "the folder does not exist" },
             { "info of a missing module",
               [] (L l) { return juce::StringArray { "info", l.carpeta.getChildFile ("No.vst3").getFullPathName() }; },
               1, "module not found" },
@@ -253,5 +258,45 @@ namespace
         a.addFrom (0, 0, b, 0, 0, b.getNumSamples(), -1.0f);
         EXPECT_GT (a.getRMSLevel (0, 0, a.getNumSamples()), 0.01f);
         EXPECT_EQ (archivosNuevos().size(), 2);
+    }
+
+    // The window's picture, without and with the demo played first: the same window,
+    // except that the meters on the right are lit only after the demo.
+    TEST_F (LineaDeOrdenes, SnapshotDeLaVentana)
+    {
+        const auto quieta = carpeta.getChildFile ("quieta.png");
+        const auto conDemo = carpeta.getChildFile ("demo.png");
+
+        for (const auto& [archivo, opcion] : { std::pair (quieta, ""), std::pair (conDemo, "--demo") })
+        {
+            juce::StringArray argumentos { "snapshot", archivo.getFullPathName(), "--module", modulo() };
+            if (*opcion != 0)
+                argumentos.add (opcion);
+
+            const auto resultado = ejecutarHost (argumentos);
+            ASSERT_EQ (resultado.codigo, 0) << resultado.errores;
+        }
+
+        const auto a = juce::ImageFileFormat::loadFrom (quieta);
+        const auto b = juce::ImageFileFormat::loadFrom (conDemo);
+        ASSERT_TRUE (a.isValid());
+        ASSERT_TRUE (b.isValid());
+        EXPECT_EQ (a.getBounds(), juce::Rectangle<int> (0, 0, 860, 450));
+        EXPECT_EQ (b.getBounds(), a.getBounds());
+
+        // Not an empty capture: the window has light and dark parts.
+        EXPECT_NE (a.getPixelAt (20, 20), a.getPixelAt (430, 245));
+
+        int distintasIzquierda = 0, distintasDerecha = 0;
+
+        for (int y = 0; y < a.getHeight(); ++y)
+            for (int x = 0; x < a.getWidth(); ++x)
+                if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                    ++(x < a.getWidth() / 2 ? distintasIzquierda : distintasDerecha);
+
+        EXPECT_EQ (distintasIzquierda, 0);
+        EXPECT_GT (distintasDerecha, 500);
+        EXPECT_EQ (archivosNuevos(), juce::StringArray ({ "demo.png", "quieta.png" }))
+            << archivosNuevos().joinIntoString (", ");
     }
 }

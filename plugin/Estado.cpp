@@ -14,8 +14,8 @@ namespace
 {
     // The framework would put a parameter that the document leaves out back to its
     // default, and would let "nan" or "inf" through to the audio. Both keep the
-    // current value instead: the missing child is added with it, the unreadable
-    // value is replaced by it.
+    // current value instead: a missing child is added with it, an unreadable value
+    // is replaced by it (in every child with that ID: the last one wins).
     void completarConValoresActuales (juce::ValueTree& arbol, juce::AudioProcessorValueTreeState& parametros,
                                       const juce::Array<juce::AudioProcessorParameter*>& lista)
     {
@@ -28,18 +28,24 @@ namespace
                 continue;
 
             const float actual = parametros.getRawParameterValue (conId->paramID)->load();
-            auto hijo = arbol.getChildWithProperty (id, conId->paramID);
+            bool encontrado = false;
 
-            if (! hijo.isValid())
+            for (auto hijo : arbol)
             {
-                hijo = juce::ValueTree ("PARAM");
+                if (hijo.getProperty (id).toString() != conId->paramID)
+                    continue;
+
+                encontrado = true;
+                if (hijo.hasProperty (value) && ! std::isfinite ((double) hijo.getProperty (value)))
+                    hijo.setProperty (value, actual, nullptr);
+            }
+
+            if (! encontrado)
+            {
+                juce::ValueTree hijo ("PARAM");
                 hijo.setProperty (id, conId->paramID, nullptr);
                 hijo.setProperty (value, actual, nullptr);
                 arbol.appendChild (hijo, nullptr);
-            }
-            else if (hijo.hasProperty (value) && ! std::isfinite ((double) hijo.getProperty (value)))
-            {
-                hijo.setProperty (value, actual, nullptr);
             }
         }
     }

@@ -115,6 +115,8 @@ TEST (Estado, ReglasDeRestauracion)
         { "valores no numericos", bloqueCon (documento ("BRASKO808", "<PARAM id=\"drive\" value=\"nan\"/><PARAM id=\"caracter\" value=\"inf\"/>"
                                                                "<PARAM id=\"mezcla\" value=\"-inf\"/><PARAM id=\"salida\" value=\"1e39\"/><PARAM id=\"techo\" value=\"abc\"/>")),
           { 3.3f, 20.0f, 40.0f, 12.0f, 0.0f, 0.0f } },
+        { "id repetido, el ultimo no es un numero", bloqueCon (documento ("BRASKO808", "<PARAM id=\"salida\" value=\"2\"/><PARAM id=\"salida\" value=\"nan\"/>")),
+          { 3.3f, 20.0f, 40.0f, -6.5f, 0.0f, 0.0f } },
         { "id desconocido no cambia nada", bloqueCon (documento ("BRASKO808", "<PARAM id=\"volumen\" value=\"3\"/>")), base },
     };
 

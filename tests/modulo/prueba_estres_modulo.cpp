@@ -1,0 +1,320 @@
+// The built module under a hostile host, through the VST3 interface: odd block sizes,
+// sample-rate changes mid-stream, layout switches, automation from another thread,
+// the window opened and closed while audio runs, and fuzzed state. Fixed seeds, so a
+// failure replays. BRASKO_ESTRES scales the amount of work (a fraction such as 0.1 for
+// the sanitizer builds, or more than 1 for a long local run).
+#include "Anfitrion.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+namespace
+{
+    double escala()
+    {
+        const char* valor = std::getenv ("BRASKO_ESTRES");
+        return valor != nullptr ? std::max (0.001, std::atof (valor)) : 1.0;
+    }
+
+    int cuantos (int base) { return std::max (1, (int) (base * escala())); }
+
+    struct Cifras
+    {
+        std::atomic<long> bloques { 0 }, muestras { 0 }, noFinitas { 0 }, sobreTecho { 0 }, estados { 0 };
+    };
+
+    Cifras cifras;
+
+    // Prints the figures the README quotes, once every test has run.
+    struct InformeFinal : ::testing::Environment
+    {
+        void TearDown() override
+        {
+            std::printf ("[ estres   ] %ld blocks (%ld samples) processed, %ld states fuzzed, "
+                         "crashes 0, non-finite outputs %ld, samples over the ceiling %ld\n",
+                         cifras.bloques.load(), cifras.muestras.load(), cifras.estados.load(),
+                         cifras.noFinitas.load(), cifras.sobreTecho.load());
+        }
+    };
+
+    const auto* const informe = ::testing::AddGlobalTestEnvironment (new InformeFinal);
+
+    std::unique_ptr<juce::AudioPluginInstance> cargar()
+    {
+        juce::String error;
+        auto instancia = anfitrion::cargarModulo (juce::File (BRASKO_VST3_RUTA), error);
+        EXPECT_NE (instancia, nullptr) << error;
+        return instancia;
+    }
+
+    void fijar (juce::AudioPluginInstance& instancia, const char* id, float normalizado)
+    {
+        auto* parametro = anfitrion::buscarParametro (instancia, id);
+        ASSERT_NE (parametro, nullptr) << id;
+        parametro->setValueNotifyingHost (normalizado);
+    }
+
+    // One block through the instance; returns whether the output broke a rule.
+    void procesarBloque (juce::AudioPluginInstance& instancia, juce::AudioBuffer<float>& buffer, int n,
+                         bool techo, std::mt19937& azar, double& fase)
+    {
+        const float nivel = std::uniform_real_distribution<float> (0.0f, 2.5f) (azar);
+        for (int i = 0; i < n; ++i, fase += 0.021)
+            for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+                buffer.setSample (ch, i, nivel * (float) std::sin (fase * (ch + 1)));
+
+        juce::AudioBuffer<float> bloque (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), 0, n);
+        juce::MidiBuffer midi;
+        instancia.processBlock (bloque, midi);
+
+        for (int ch = 0; ch < bloque.getNumChannels(); ++ch)
+            for (int i = 0; i < n; ++i)
+            {
+                const float x = bloque.getSample (ch, i);
+                cifras.noFinitas += std::isfinite (x) ? 0 : 1;
+                cifras.sobreTecho += (techo && std::abs (x) > 1.0f) ? 1 : 0;
+            }
+
+        ++cifras.bloques;
+        cifras.muestras += n;
+    }
+
+    std::vector<int> tamanosDeBloque (int maximo, std::mt19937& azar)
+    {
+        std::vector<int> tamanos { 0, 1, 0, 1 };
+        for (int primo : { 2, 3, 5, 7, 11, 13, 31, 61, 127, 257, 509, 1021, 2039, 4093 })
+            if (primo <= maximo)
+                tamanos.push_back (primo);
+        for (int k = 0; k < 40; ++k)
+            tamanos.push_back (std::uniform_int_distribution<int> (0, maximo) (azar));
+        tamanos.push_back (maximo);
+        return tamanos;
+    }
+}
+
+// Odd block sizes, rates from 22.05 to 192 kHz with re-preparation mid-stream, mono
+// and stereo in turn, the ceiling on and off, automation from a second thread.
+TEST (EstresModulo, BloquesTasasDisposicionesYAutomatizacion)
+{
+    auto instancia = cargar();
+    ASSERT_NE (instancia, nullptr);
+
+    std::mt19937 azar (808);
+    const double tasas[] = { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 176400.0, 192000.0 };
+    const int maximos[] = { 1, 17, 64, 256, 512, 1024, 4096 };
+
+    for (int corrida = 0; corrida < cuantos (24); ++corrida)
+    {
+        const int canales = corrida % 2 == 0 ? 2 : 1;
+        const int maximo = maximos[corrida % 7];
+        const bool techo = corrida % 3 != 0;
+        juce::String error;
+
+        instancia->releaseResources();
+        ASSERT_TRUE (anfitrion::preparar (*instancia, tasas[corrida % 8], maximo, canales, error)) << error;
+        fijar (*instancia, "techo", techo ? 1.0f : 0.0f);
+        fijar (*instancia, "salida", techo ? 1.0f : 0.5f);
+
+        std::atomic<bool> parar { false };
+        std::thread automatizacion ([&instancia, &parar]
+        {
+            std::mt19937 otro (99);
+            const char* ids[] = { "drive", "caracter", "mezcla", "salida", "compensar" };
+            while (! parar.load())
+            {
+                auto* parametro = anfitrion::buscarParametro (*instancia, ids[otro() % 5]);
+                parametro->setValueNotifyingHost (std::uniform_real_distribution<float> (0.0f, 1.0f) (otro));
+                std::this_thread::sleep_for (std::chrono::microseconds (300));
+            }
+        });
+
+        juce::AudioBuffer<float> buffer (canales, maximo);
+        double fase = 0.0;
+        const auto tamanos = tamanosDeBloque (maximo, azar);
+
+        for (size_t b = 0; b < tamanos.size(); ++b)
+        {
+            // the host changes its rate half way through and carries on
+            if (b == tamanos.size() / 2)
+                ASSERT_TRUE (anfitrion::preparar (*instancia, tasas[(corrida + 3) % 8], maximo, canales, error)) << error;
+
+            procesarBloque (*instancia, buffer, tamanos[b], techo, azar, fase);
+        }
+
+        parar = true;
+        automatizacion.join();
+        anfitrion::atenderMensajes (10);
+
+        EXPECT_EQ (instancia->getLatencySamples(), 61) << "corrida " << corrida;
+        EXPECT_EQ (cifras.noFinitas.load(), 0) << "corrida " << corrida;
+        EXPECT_EQ (cifras.sobreTecho.load(), 0) << "corrida " << corrida;
+    }
+}
+
+// The window opened and closed over and over while another thread keeps processing.
+TEST (EstresModulo, VentanaAbiertaYCerradaDuranteElAudio)
+{
+    auto instancia = cargar();
+    ASSERT_NE (instancia, nullptr);
+    juce::String error;
+    ASSERT_TRUE (anfitrion::preparar (*instancia, 48000.0, 256, 2, error)) << error;
+
+    std::atomic<bool> parar { false };
+    std::thread audio ([&]
+    {
+        std::mt19937 azar (5);
+        juce::AudioBuffer<float> buffer (2, 256);
+        double fase = 0.0;
+        while (! parar.load())
+            procesarBloque (*instancia, buffer, 256, true, azar, fase);
+    });
+
+    for (int vuelta = 0; vuelta < cuantos (20); ++vuelta)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> ventana (instancia->createEditorIfNeeded());
+        ASSERT_NE (ventana, nullptr);
+        anfitrion::atenderMensajes (40);
+        ventana.reset();
+        anfitrion::atenderMensajes (5);
+    }
+
+    parar = true;
+    audio.join();
+    EXPECT_EQ (cifras.noFinitas.load(), 0);
+    EXPECT_EQ (cifras.sobreTecho.load(), 0);
+    EXPECT_EQ (instancia->getLatencySamples(), 61);
+}
+
+namespace
+{
+    // What the host hands the component: JUCE's hosting keeps a component's state as
+    // base64 inside its own small document.
+    juce::MemoryBlock envolverParaElAnfitrion (const juce::MemoryBlock& bloqueDelComponente)
+    {
+        juce::XmlElement estado ("VST3PluginState");
+        estado.createNewChildElement ("IComponent")->addTextElement (bloqueDelComponente.toBase64Encoding());
+        juce::MemoryBlock envuelto;
+        juce::AudioProcessor::copyXmlToBinary (estado, envuelto);
+        return envuelto;
+    }
+
+    juce::MemoryBlock bloqueNuestro (const juce::String& texto)
+    {
+        juce::MemoryOutputStream salida;
+        salida.writeInt (0x21324356);
+        salida.writeInt ((int) texto.getNumBytesAsUTF8());
+        salida.write (texto.toRawUTF8(), texto.getNumBytesAsUTF8());
+        salida.writeByte (0);
+        return salida.getMemoryBlock();
+    }
+
+    juce::MemoryBlock fuzzear (const juce::MemoryBlock& valido, int vuelta, std::mt19937& azar)
+    {
+        auto entero = [&] (int a, int b) { return std::uniform_int_distribution<int> (a, b) (azar); };
+        const char* valores[] = { "nan", "inf", "-inf", "1e39", "-1e39", "abc", "", "12,5", "0x10", "99999999999" };
+        const char* ids[] = { "drive", "caracter", "mezcla", "salida", "compensar", "techo", "otro", "" };
+        juce::MemoryBlock bloque (valido);
+
+        switch (vuelta % 5)
+        {
+            case 0:  // truncated
+                bloque.setSize ((size_t) entero (0, (int) valido.getSize()));
+                break;
+            case 1:  // bit flips
+                for (int k = entero (1, 8); --k >= 0;)
+                    static_cast<juce::uint8*> (bloque.getData())[entero (0, (int) bloque.getSize() - 1)] ^= (juce::uint8) (1 << entero (0, 7));
+                break;
+            case 2:  // random bytes, half of them behind our magic
+                bloque.setSize ((size_t) entero (0, 300));
+                for (size_t i = 0; i < bloque.getSize(); ++i)
+                    static_cast<juce::uint8*> (bloque.getData())[i] = (juce::uint8) azar();
+                if (bloque.getSize() >= 4 && vuelta % 2 == 0)
+                    bloque.copyFrom (valido.getData(), 0, 4);
+                break;
+            default: // well-formed XML with wrong, missing, huge or non-numeric attributes
+            {
+                juce::String hijos;
+                for (int k = entero (0, 8); --k >= 0;)
+                {
+                    hijos << "<PARAM";
+                    if (entero (0, 4) > 0) hijos << " id=\"" << ids[entero (0, 7)] << "\"";
+                    if (entero (0, 4) > 0) hijos << " value=\"" << (entero (0, 1) ? juce::String (valores[entero (0, 9)])
+                                                                                    : juce::String (std::uniform_real_distribution<double> (-1.0e6, 1.0e6) (azar))) << "\"";
+                    hijos << "/>";
+                }
+                const juce::String raiz = vuelta % 7 == 0 ? "OTRA" : (vuelta % 2 ? "BRASKO808" : "brasko808");
+                bloque = bloqueNuestro ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <" + raiz + ">" + hijos + "</" + raiz + ">");
+                break;
+            }
+        }
+
+        return bloque;
+    }
+
+    bool esNuestro (const juce::MemoryBlock& bloque)
+    {
+        auto xml = juce::AudioProcessor::getXmlFromBinary (bloque.getData(), (int) bloque.getSize());
+        return xml != nullptr && xml->getTagName().equalsIgnoreCase ("BRASKO808");
+    }
+}
+
+// Fuzzed component states: nothing crashes, every value stays finite and in range,
+// and the parameters change only when the block is one of ours.
+TEST (EstresModulo, EstadosFuzzeados)
+{
+    auto instancia = cargar();
+    ASSERT_NE (instancia, nullptr);
+    juce::String error;
+    ASSERT_TRUE (anfitrion::preparar (*instancia, 48000.0, 128, 2, error)) << error;
+
+    const auto valido = bloqueNuestro ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <BRASKO808><PARAM id=\"drive\" value=\"3.0\"/>"
+                                       "<PARAM id=\"caracter\" value=\"20.0\"/><PARAM id=\"mezcla\" value=\"40.0\"/>"
+                                       "<PARAM id=\"salida\" value=\"-6.5\"/><PARAM id=\"compensar\" value=\"0.0\"/>"
+                                       "<PARAM id=\"techo\" value=\"1.0\"/></BRASKO808>");
+    std::mt19937 azar (1234);
+    auto valores = [&instancia]
+    {
+        std::vector<float> v;
+        for (auto* p : instancia->getParameters())
+            v.push_back (p->getValue());
+        return v;
+    };
+
+    for (int vuelta = 0; vuelta < cuantos (10000); ++vuelta)
+    {
+        if (vuelta % 200 == 0)  // back to a known state now and then, so changes stay visible
+        {
+            const auto reinicio = envolverParaElAnfitrion (valido);
+            instancia->setStateInformation (reinicio.getData(), (int) reinicio.getSize());
+        }
+
+        const auto antes = valores();
+        const auto bloque = fuzzear (valido, vuelta, azar);
+        const auto envuelto = envolverParaElAnfitrion (bloque);
+        instancia->setStateInformation (envuelto.getData(), (int) envuelto.getSize());
+        ++cifras.estados;
+
+        const auto despues = valores();
+        if (! esNuestro (bloque))
+        {
+            ASSERT_EQ (despues, antes) << "vuelta " << vuelta;
+        }
+
+        for (float v : despues)
+            ASSERT_TRUE (std::isfinite (v) && v >= 0.0f && v <= 1.0f) << "vuelta " << vuelta << ": " << v << " after "
+                                                                      << juce::String::fromUTF8 (static_cast<const char*> (bloque.getData()) + 8, (int) bloque.getSize() - 9).toStdString();
+    }
+
+    // and the instance still processes sound
+    std::mt19937 otro (3);
+    juce::AudioBuffer<float> buffer (2, 128);
+    double fase = 0.0;
+    for (int b = 0; b < 50; ++b)
+        procesarBloque (*instancia, buffer, 128, false, otro, fase);
+    EXPECT_EQ (cifras.noFinitas.load(), 0);
+    EXPECT_EQ (instancia->getLatencySamples(), 61);
+}

@@ -315,6 +315,15 @@ The module is "~/.vst3/Brasko 808.vst3" (where the install puts it) unless
             return opciones.modulo.value_or (anfitrion::rutaModuloPorDefecto());
         }
 
+        // The default module is missing when the plug-in has not been installed yet.
+        juce::String conPista (const Opciones& opciones, const juce::String& error)
+        {
+            if (! opciones.modulo && ! anfitrion::rutaModuloPorDefecto().exists())
+                return error + " (install the plug-in there, or name one with --module PATH)";
+
+            return error;
+        }
+
         juce::File archivoSeco (const juce::File& salida)
         {
             return salida.getSiblingFile (salida.getFileNameWithoutExtension() + "-seco.wav");
@@ -380,10 +389,16 @@ The module is "~/.vst3/Brasko 808.vst3" (where the install puts it) unless
     {
         const auto comando = argumentos[0];
 
-        if (argumentos.isEmpty() || comando == "--help" || comando == "-h" || comando == "help")
+        if (argumentos.isEmpty())
+        {
+            std::cerr << uso;
+            return 2;
+        }
+
+        if (comando == "--help" || comando == "-h" || comando == "help")
         {
             std::cout << uso;
-            return argumentos.isEmpty() ? 2 : 0;
+            return 0;
         }
 
         if (opcionesPorComando.count (comando) == 0)
@@ -415,7 +430,7 @@ The module is "~/.vst3/Brasko 808.vst3" (where the install puts it) unless
         const auto fabrica = anfitrion::leerFabrica (modulo, error);
 
         if (! fabrica)
-            return fallar (error);
+            return fallar (opciones.posicionales.isEmpty() ? conPista (opciones, error) : error);
 
         auto instancia = anfitrion::cargarModulo (modulo, error);
 
@@ -476,7 +491,7 @@ The module is "~/.vst3/Brasko 808.vst3" (where the install puts it) unless
                                                   entrada.frecuencia, opciones.tamanoBloque);
 
         if (instancia == nullptr)
-            return fallar (error);
+            return fallar (conPista (opciones, error));
 
         for (const auto& [id, valor] : opciones.ajustes)
             if (! anfitrion::fijarParametro (*instancia, id, valor, error))

@@ -430,16 +430,18 @@ namespace anfitrion
     juce::AudioBuffer<float> procesar (juce::AudioPluginInstance& instancia,
                                        const juce::AudioBuffer<float>& entrada,
                                        int tamanoBloque, bool conservarLatencia,
-                                       const std::function<void (double)>& progreso)
+                                       const std::function<void (double)>& progreso,
+                                       int silencioPrevio)
     {
         const int latencia = juce::jmax (0, instancia.getLatencySamples());
+        const int previo = juce::jmax (0, silencioPrevio);
         const int muestras = entrada.getNumSamples();
-        const int total = muestras + latencia;
+        const int total = previo + muestras + latencia;
         const int canalesSalida = instancia.getTotalNumOutputChannels();
         const int canalesBloque = juce::jmax (canalesSalida, instancia.getTotalNumInputChannels());
-        const int desplazamiento = conservarLatencia ? 0 : latencia;
+        const int desplazamiento = previo + (conservarLatencia ? 0 : latencia);
 
-        juce::AudioBuffer<float> salida (canalesSalida, conservarLatencia ? total : muestras);
+        juce::AudioBuffer<float> salida (canalesSalida, muestras + (conservarLatencia ? latencia : 0));
         juce::AudioBuffer<float> bloque (canalesBloque, tamanoBloque);
         juce::MidiBuffer midi;
 
@@ -449,11 +451,14 @@ namespace anfitrion
             bloque.setSize (canalesBloque, n, false, false, true);
             bloque.clear();
 
-            const int conEntrada = juce::jlimit (0, n, muestras - inicio);
+            // Input sample k goes in at previo + k.
+            const int desdeEntrada = juce::jmax (inicio, previo);
+            const int hastaEntrada = juce::jmin (inicio + n, previo + muestras);
 
             for (int ch = 0; ch < juce::jmin (canalesBloque, entrada.getNumChannels()); ++ch)
-                if (conEntrada > 0)
-                    bloque.copyFrom (ch, 0, entrada, ch, inicio, conEntrada);
+                if (hastaEntrada > desdeEntrada)
+                    bloque.copyFrom (ch, desdeEntrada - inicio, entrada, ch, desdeEntrada - previo,
+                                     hastaEntrada - desdeEntrada);
 
             instancia.processBlock (bloque, midi);
             midi.clear();

@@ -89,9 +89,12 @@ namespace anfitrion
     // Without conservarLatencia the reported latency is trimmed (the input is
     // followed by that many samples of silence), so the result lines up with the
     // input and has its length; with it the result is latency samples longer.
+    // silencioPrevio samples of silence go through first and are dropped, so ramps
+    // that start when the plug-in is prepared are over before the input arrives.
     // progreso receives the fraction done after every block.
     juce::AudioBuffer<float> procesar (juce::AudioPluginInstance& instancia,
                                        const juce::AudioBuffer<float>& entrada,
                                        int tamanoBloque, bool conservarLatencia,
-                                       const std::function<void (double)>& progreso = {});
+                                       const std::function<void (double)>& progreso = {},
+                                       int silencioPrevio = 0);
 }

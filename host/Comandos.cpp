@@ -25,7 +25,8 @@ usage:
       Runs the audio file through the plug-in at the file's own rate, in
       blocks of N samples (default 512), and writes a 32-bit float WAV. The
       plug-in's latency is trimmed so the output lines up with the input,
-      unless --keep-latency is given. Without IN, renders the built-in demo
+      unless --keep-latency is given. The plug-in's fade-in after preparing
+      runs on 0.1 s of silence that is not written out. Without IN, renders the built-in demo
       (808 kick and sub-bass, 48 kHz) and writes the dry demo beside OUT as
       OUT-seco.wav.
       --set takes a parameter ID and a plain value, for example
@@ -510,8 +511,11 @@ The module is "~/.vst3/Brasko 808.vst3" (where the install puts it) unless
         if (segundos > 5.0)
             progreso = std::ref (barra);
 
+        // The plug-in fades in over its first 30 ms after preparing; that happens on
+        // 0.1 s of silence, so the file's opening attack comes through whole.
         const auto salida = anfitrion::procesar (*instancia, entrada.muestras, opciones.tamanoBloque,
-                                                 opciones.conservarLatencia, progreso);
+                                                 opciones.conservarLatencia, progreso,
+                                                 juce::roundToInt (0.1 * entrada.frecuencia));
         const int latencia = instancia->getLatencySamples();
         instancia->releaseResources();
 

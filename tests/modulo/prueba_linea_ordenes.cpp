@@ -229,6 +229,27 @@ namespace
         }
     }
 
+    // With the wet share at 0 the file comes back as it went in, from its very first
+    // sample: the plug-in's fade-in after preparing is not in the result.
+    TEST_F (LineaDeOrdenes, RenderSinMezclaDevuelveLaEntradaDesdeElPrincipio)
+    {
+        const auto resultado = ejecutarHost ({ "render", entrada().getFullPathName(), salida().getFullPathName(),
+                                               "--module", modulo(), "--set", "mezcla=0" });
+        ASSERT_EQ (resultado.codigo, 0) << resultado.errores;
+
+        auto original = abrir (entrada());
+        auto procesado = abrir (salida());
+        ASSERT_NE (procesado, nullptr);
+        juce::AudioBuffer<float> a (2, (int) original->lengthInSamples), b (2, (int) procesado->lengthInSamples);
+        ASSERT_TRUE (original->read (&a, 0, a.getNumSamples(), 0, true, true));
+        ASSERT_TRUE (procesado->read (&b, 0, b.getNumSamples(), 0, true, true));
+        ASSERT_EQ (b.getNumSamples(), a.getNumSamples());
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < a.getNumSamples(); ++i)
+                ASSERT_NEAR (b.getSample (ch, i), a.getSample (ch, i), 0.02f) << "channel " << ch << ", sample " << i;
+    }
+
     TEST_F (LineaDeOrdenes, RenderDeLaDemoConSuVersionSeca)
     {
         const auto resultado = ejecutarHost ({ "render", salida().getFullPathName(), "--module", modulo() });

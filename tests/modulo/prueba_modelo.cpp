@@ -1,0 +1,103 @@
+// The built module against an independent model of the chain, sample by sample,
+// with parameter changes between blocks (ramps restarting mid-way, switches flipped).
+#include "AyudasModulo.h"
+#include "Demo.h"
+#include "ModeloCadena.h"
+
+namespace
+{
+    struct Cambio
+    {
+        int bloque;
+        modelo::Ajustes ajustes;
+    };
+
+    void aplicar (juce::AudioPluginInstance& instancia, const modelo::Ajustes& a)
+    {
+        auto fijar = [&] (const char* id, const juce::String& texto)
+        {
+            juce::String error;
+            ASSERT_TRUE (anfitrion::fijarParametro (instancia, id, texto, error)) << error;
+        };
+        fijar ("drive", juce::String (a.driveDb, 1));
+        fijar ("caracter", juce::String (juce::roundToInt (a.caracter)));
+        fijar ("mezcla", juce::String (juce::roundToInt (a.mezcla)));
+        fijar ("salida", juce::String (a.salidaDb, 1));
+        fijar ("compensar", a.compensar ? "on" : "off");
+        fijar ("techo", a.techo ? "on" : "off");
+    }
+
+    juce::AudioBuffer<float> material (int canales, int muestras)
+    {
+        // the demo's kick and sub-bass, then a loud stretch that drives the ceiling
+        auto demo = anfitrion::crearDemo();
+        juce::AudioBuffer<float> b (canales, muestras);
+        for (int ch = 0; ch < canales; ++ch)
+            for (int i = 0; i < muestras; ++i)
+                b.setSample (ch, i, 1.6f * demo.getSample (ch % demo.getNumChannels(), i % demo.getNumSamples()));
+        return b;
+    }
+}
+
+class ContraElModelo : public ayudas::ConModulo,
+                       public ::testing::WithParamInterface<std::tuple<double, int, int>>
+{
+};
+
+TEST_P (ContraElModelo, MismaSalidaMuestraAMuestra)
+{
+    const auto [frecuencia, bloque, canales] = GetParam();
+    const std::vector<Cambio> cambios {
+        { 0,  { 12.0f, 55.0f, 100.0f, 0.0f, true, true } },
+        { 3,  { 24.0f, 20.0f, 70.0f, -3.0f, true, true } },     // mid fade-in: every ramp restarts
+        { 20, { 6.0f, 90.0f, 35.0f, 6.0f, false, false } },     // compensation off, ceiling off
+        { 40, { 30.0f, 50.0f, 100.0f, 12.0f, true, true } },    // back on, ceiling clipping
+        { 60, { 0.0f, 0.0f, 0.0f, -24.0f, true, false } },      // dry only
+    };
+
+    juce::String error;
+    ASSERT_TRUE (anfitrion::preparar (*instancia, frecuencia, bloque, canales, error)) << error;
+    modelo::Cadena cadena;
+    cadena.preparar (frecuencia, bloque, canales);
+
+    const int bloques = 80;
+    const auto entrada = material (canales, bloques * bloque);
+    modelo::Ajustes ajustes;
+    juce::MidiBuffer midi;
+    float peor = 0.0f;
+
+    for (int b = 0; b < bloques; ++b)
+    {
+        for (const auto& c : cambios)
+            if (c.bloque == b)
+            {
+                ajustes = c.ajustes;
+                aplicar (*instancia, ajustes);
+            }
+
+        juce::AudioBuffer<float> real (canales, bloque), esperado (canales, bloque);
+        for (int ch = 0; ch < canales; ++ch)
+        {
+            real.copyFrom (ch, 0, entrada, ch, b * bloque, bloque);
+            esperado.copyFrom (ch, 0, entrada, ch, b * bloque, bloque);
+        }
+
+        instancia->processBlock (real, midi);
+        cadena.procesar (esperado, ajustes);
+
+        for (int ch = 0; ch < canales; ++ch)
+            for (int i = 0; i < bloque; ++i)
+                peor = std::max (peor, std::abs (real.getSample (ch, i) - esperado.getSample (ch, i)));
+
+        ASSERT_LT (peor, 2.0e-5f) << "bloque " << b;
+    }
+
+    std::printf ("[ modelo   ] %.0f Hz, blocks of %d, %d channel(s): largest difference %.3g\n",
+                 frecuencia, bloque, canales, (double) peor);
+}
+
+INSTANTIATE_TEST_SUITE_P (Tasas, ContraElModelo,
+                          ::testing::Values (std::make_tuple (48000.0, 512, 2),
+                                             std::make_tuple (44100.0, 256, 2),
+                                             std::make_tuple (96000.0, 1024, 1),
+                                             std::make_tuple (48000.0, 64, 1)));

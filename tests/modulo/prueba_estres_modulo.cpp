@@ -140,7 +140,9 @@ TEST (EstresModulo, BloquesTasasDisposicionesYAutomatizacion)
         {
             // the host changes its rate half way through and carries on
             if (b == tamanos.size() / 2)
+            {
                 ASSERT_TRUE (anfitrion::preparar (*instancia, tasas[(corrida + 3) % 8], maximo, canales, error)) << error;
+            }
 
             procesarBloque (*instancia, buffer, tamanos[b], techo, azar, fase);
         }

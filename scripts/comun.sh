@@ -23,8 +23,8 @@ instalar_paquetes() {
 # configurar DIR [cmake options...]
 configurar() {
     local dir=$1; shift
-    cmake -S "$RAIZ" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" > "$dir.configure.log" 2>&1 \
-        || { cat "$dir.configure.log"; return 1; }
+    cmake -S "$RAIZ" -B "$dir" -DCMAKE_BUILD_TYPE=Release "$@" > "$dir/configure.log" 2>&1 \
+        || { cat "$dir/configure.log"; return 1; }
 }
 
 # compilar DIR target...

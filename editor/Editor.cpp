@@ -289,7 +289,7 @@ void Editor::dibujarCurva (juce::Graphics& g)
     g.drawDashedLine ({ izquierda, arriba + alto, izquierda + ancho, arriba }, guiones, 2, 1.0f);
 
     const auto drive = valorCrudo ("drive");
-    const auto ganancia = drive > -100.0f ? std::pow (10.0f, drive * 0.05f) : 0.0f;
+    const auto ganancia = juce::Decibels::decibelsToGain (drive);
     const auto caracter = valorCrudo ("caracter") / 100.0f;
 
     juce::Path curva;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Ayudas.h"
 #include "editor/Editor.h"
 #include "plugin/Procesador.h"
 
@@ -27,13 +28,8 @@ namespace pruebas_editor
         Procesador procesador;
         std::unique_ptr<Editor> editor { std::make_unique<Editor> (procesador) };
 
-        void fijar (const char* id, float valor)
-        {
-            auto* parametro = procesador.parametros.getParameter (id);
-            parametro->setValueNotifyingHost (parametro->convertTo0to1 (valor));
-        }
-
-        float leer (const char* id) const { return procesador.parametros.getRawParameterValue (id)->load(); }
+        void fijar (const char* id, float valor) { pruebas::fijar (procesador, id, valor); }
+        float leer (const char* id) { return pruebas::leer (procesador, id); }
 
         void tick() { static_cast<juce::Timer&> (*editor).timerCallback(); }
 

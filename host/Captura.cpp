@@ -111,6 +111,31 @@ namespace comandos
             return imagen;
         }
 
+        bool deUnSoloColor (const juce::Image& imagen)
+        {
+            const auto primero = imagen.getPixelAt (0, 0);
+
+            for (int y = 0; y < imagen.getHeight(); ++y)
+                for (int x = 0; x < imagen.getWidth(); ++x)
+                    if (imagen.getPixelAt (x, y) != primero)
+                        return false;
+
+            return true;
+        }
+
+        bool igualesPixelAPixel (const juce::Image& a, const juce::Image& b)
+        {
+            if (a.getBounds() != b.getBounds())
+                return false;
+
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x)
+                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                        return false;
+
+            return true;
+        }
+
         // Plays the demo through the plug-in, then its opening hit once more, so the
         // meters (which decay block by block) show a hit rather than the fade-out.
         bool tocarDemo (juce::AudioPluginInstance& instancia, juce::String& error)
@@ -202,16 +227,31 @@ namespace comandos
         // least a few of its refresh ticks.
         anfitrion::atenderMensajes (1500);
 
-        auto pantallaEntera = capturarPantalla (error);
+        // A window paints on its plug-in's schedule (an LV2 window only as the host's
+        // idle calls reach it), and a busy machine can delay it: the picture is the
+        // first one that is painted (not a single colour) and equal to the one before.
+        juce::Image recorte;
 
-        if (! pantallaEntera.isValid())
-            return fallar (error);
+        for (int intento = 0; intento < 40; ++intento)
+        {
+            auto pantallaEntera = capturarPantalla (error);
 
-        const auto* pantallaPrincipal = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-        const auto escala = pantallaPrincipal != nullptr ? pantallaPrincipal->scale : 1.0;
-        const auto zona = (editor->getScreenBounds().toDouble() * escala).toNearestInt()
-                              .getIntersection (pantallaEntera.getBounds());
-        const auto recorte = pantallaEntera.getClippedImage (zona);
+            if (! pantallaEntera.isValid())
+                return fallar (error);
+
+            const auto* pantallaPrincipal = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+            const auto escala = pantallaPrincipal != nullptr ? pantallaPrincipal->scale : 1.0;
+            const auto zona = (editor->getScreenBounds().toDouble() * escala).toNearestInt()
+                                  .getIntersection (pantallaEntera.getBounds());
+            auto nuevo = pantallaEntera.getClippedImage (zona).createCopy();
+
+            if (recorte.isValid() && ! deUnSoloColor (nuevo) && igualesPixelAPixel (nuevo, recorte))
+                break;
+
+            recorte = nuevo;
+            anfitrion::atenderMensajes (250);
+        }
+
         ventana.cerrar();
 
         if (! escribirAtomico (destino, error, [&] (juce::OutputStream& flujo)

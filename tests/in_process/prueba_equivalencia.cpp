@@ -33,12 +33,12 @@ namespace
 
     void aplicar (Procesador& p, const modelo::Ajustes& a)
     {
-        fijar (p, "drive", a.driveDb);
-        fijar (p, "caracter", a.caracter);
-        fijar (p, "mezcla", a.mezcla);
-        fijar (p, "salida", a.salidaDb);
-        fijar (p, "compensar", a.compensar ? 1.0f : 0.0f);
-        fijar (p, "techo", a.techo ? 1.0f : 0.0f);
+        fijar (p, Parametro::drive, a.driveDb);
+        fijar (p, Parametro::caracter, a.caracter);
+        fijar (p, Parametro::mezcla, a.mezcla);
+        fijar (p, Parametro::salida, a.salidaDb);
+        fijar (p, Parametro::compensar, a.compensar ? 1.0f : 0.0f);
+        fijar (p, Parametro::techo, a.techo ? 1.0f : 0.0f);
     }
 
     // The demo's kick and sub-bass, pushed 4 dB over full scale now and then.

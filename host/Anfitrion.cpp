@@ -201,7 +201,7 @@ namespace anfitrion
     {
         return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                    .getChildFile (".vst3")
-                   .getChildFile ("Brasko 808.vst3");
+                   .getChildFile (juce::String (BRASKO_PRODUCTO) + ".vst3");
     }
 
     juce::File binarioDelModulo (const juce::File& modulo)

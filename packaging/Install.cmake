@@ -9,18 +9,19 @@
 install(DIRECTORY "${BRASKO_VST3_BUILT}" DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)
 install(DIRECTORY "${BRASKO_LV2_BUILT}" DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS)
 install(PROGRAMS "${BRASKO_STANDALONE_BUILT}" DESTINATION bin RENAME brasko-808)
-install(FILES "${CMAKE_CURRENT_LIST_DIR}/brasko-808.desktop" DESTINATION share/applications)
+configure_file("${CMAKE_CURRENT_LIST_DIR}/brasko-808.desktop.in" "${CMAKE_BINARY_DIR}/brasko-808.desktop" @ONLY)
+install(FILES "${CMAKE_BINARY_DIR}/brasko-808.desktop" DESTINATION share/applications)
 install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION share/doc/brasko-808 RENAME copyright)
 install(FILES "${PROJECT_SOURCE_DIR}/resources/OFL.txt" DESTINATION share/doc/brasko-808
         RENAME fonts-OFL.txt)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brasko-808)
-set(CPACK_PACKAGE_VENDOR "Verdascor Studios")
+set(CPACK_PACKAGE_VENDOR "${BRASKO_FABRICANTE}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Saturation for 808s, kicks and bass (VST3, LV2 and standalone)")
 set(CPACK_PACKAGE_DESCRIPTION
-"Brasko 808 drives the signal into a waveshaper that morphs from a soft tanh through a
+"${BRASKO_PRODUCTO} drives the signal into a waveshaper that morphs from a soft tanh through a
 warm asymmetric curve to a hard clip, at four times the host rate between linear-phase
 filters, with a latency-aligned dry blend, loudness compensation and a 0 dBFS ceiling.
 This package holds the VST3 and LV2 plug-ins and the standalone application.")
@@ -29,7 +30,7 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${hostFabricante}")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Verdascor Studios")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BRASKO_FABRICANTE}")
 set(CPACK_DEBIAN_PACKAGE_LICENSE "GPL-3.0")
 # Depends: computed by dpkg-shlibdeps from the libraries the three binaries link, plus the
 # X11 libraries the framework loads at run time for the windows (dlopen, so invisible to

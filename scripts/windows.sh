@@ -8,7 +8,8 @@
 # from Debian's own sources into a cache folder kept between runs:
 #   ${BRASKO_WINDOWS_DEPS:-~/.cache/brasko-808/windows-deps}
 # Environment: BRASKO_WINDOWS_BUILD (build folder), BRASKO_WINDOWS_DEPS (that cache),
-# BRASKO_BUILD (the Linux build the tests compare with).
+# BRASKO_BUILD (the Linux build the tests compare with), BRASKO_WERROR (ON: warnings in our
+# own sources are errors, as in scripts/test.sh).
 source "$(dirname "$0")/common.sh"
 
 test=0
@@ -113,7 +114,8 @@ if [ "$(cat "$DEPS/.key" 2>/dev/null)" != "$key" ]; then
     echo "$key" > "$DEPS/.key"
 fi
 
-configure "$WINDOWS_BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DBRASKO_WINDOWS_DEPS="$DEPS" -DJUCE_DIR="$JUCE_DIR"
+configure "$WINDOWS_BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DBRASKO_WINDOWS_DEPS="$DEPS" -DJUCE_DIR="$JUCE_DIR" \
+          -DBRASKO_WERROR="${BRASKO_WERROR:-OFF}"
 targets=(Brasko808_VST3 Brasko808_Standalone brasko-host brasko_windows_packages)
 [ $test = 1 ] && targets+=(tests_in_process)
 build "$WINDOWS_BUILD" "${targets[@]}"

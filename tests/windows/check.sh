@@ -7,8 +7,10 @@
 #      module's renders of the same cases: identical samples required;
 #   3. the window under Wine against the Linux window: same size, and every text's
 #      extent within 1 px (tests/windows/ventanas.py);
-#   4. the in-process tests cross-built, run once;
-#   5. the installer: silent install, exactly the expected files and uninstall entry,
+#   4. the standalone app: its window opens, and it quits when its close button is
+#      clicked, saving its settings where Windows keeps an application's (%APPDATA%);
+#   5. the in-process tests cross-built, run once;
+#   6. the installer: silent install, exactly the expected files and uninstall entry,
 #      silent uninstall, nothing left.
 # Nothing here runs on a real Windows machine.
 #
@@ -16,7 +18,7 @@
 # Environment: BRASKO_STRESS (stress factor of the in-process tests, 0.1 by default here).
 set -euo pipefail
 
-aqui=$(cd "$(dirname "$0")" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
 [ $# -eq 2 ] || { echo "usage: tests/windows/check.sh WINDOWS_BUILD LINUX_BUILD" >&2; exit 2; }
 windows=$(cd "$1" && pwd)
 linux=$(cd "$2" && pwd)
@@ -33,48 +35,48 @@ for f in "$BRASKO_VST3_DLL_BUILT" "$BRASKO_STANDALONE_BUILT" "$BRASKO_HOST_BUILT
     [ -e "$f" ] || { echo "missing: $f (build both trees first)" >&2; exit 1; }
 done
 
-trabajo=$windows/windows-tests
-rm -rf "$trabajo"
-mkdir -p "$trabajo"
-fallos=()
-fallar() { echo "FAILED: $*"; fallos+=("$*"); }
-paso() { echo; echo "-- $*"; }
+work=$windows/windows-tests
+rm -rf "$work"
+mkdir -p "$work"
+failures=()
+fail() { echo "FAILED: $*"; failures+=("$*"); }
+step() { echo; echo "-- $*"; }
 
 # A Unix path as the Windows programs see it (Wine maps / to drive Z:).
-ruta_windows() { local r=${1//\//\\}; echo "Z:$r"; }
+windows_path() { local r=${1//\//\\}; echo "Z:$r"; }
 
 # --- 1. the binaries ----------------------------------------------------------------
-paso "exports, imports and version resources (pefile)"
-producto=$(basename "$BRASKO_VST3_BUILT" .vst3)
-version=$(sed -n 's/^project(Brasko808 VERSION \([0-9.]*\).*/\1/p' "$aqui/../../CMakeLists.txt")
-"$python" "$aqui/pe.py" "$BRASKO_VST3_DLL_BUILT" "$BRASKO_STANDALONE_BUILT" "Verdascor Studios" "$producto" "$version" \
-    || fallar "exports, imports or version resource"
+step "exports, imports and version resources (pefile)"
+product=$(basename "$BRASKO_VST3_BUILT" .vst3)
+version=$(sed -n 's/^project(Brasko808 VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+"$python" "$here/pe.py" "$BRASKO_VST3_DLL_BUILT" "$BRASKO_STANDALONE_BUILT" "Verdascor Studios" "$product" "$version" \
+    || fail "exports, imports or version resource"
 
 # --- Wine, headless ---------------------------------------------------------------
 export WINEPREFIX=${BRASKO_WINEPREFIX:-$windows/wine}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="     # no Mono or Gecko installer prompts
 
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$trabajo/display" 2>/dev/null &
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
 xvfb=$!
-detener() { wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
-trap detener EXIT
-for _ in $(seq 100); do [ -s "$trabajo/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$trabajo/display")
+stop() { wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
+trap stop EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    paso "creating the Wine prefix $WINEPREFIX"
-    wineboot -i > "$trabajo/wineboot.log" 2>&1
+    step "creating the Wine prefix $WINEPREFIX"
+    wineboot -i > "$work/wineboot.log" 2>&1
 fi
 
-
-vino() { wine "$@" 2> >(grep -v -e '^it looks like wine32 is missing' -e 'multiarch needs to be enabled' \
-                                  -e 'execute "dpkg --add-architecture' -e 'apt-get install wine32' >&2); }
+# Bookworm's wine says on every start that the 32-bit half is missing: not needed here.
+wine_run() { wine "$@" 2> >(grep -v -e 'wine32 is missing' -e 'multiarch needs to be enabled' \
+                                   -e 'dpkg --add-architecture' -e 'apt-get install wine32' >&2); }
 
 # --- 2. renders -------------------------------------------------------------------
-paso "renders: Windows module under Wine against the Linux module"
+step "renders: Windows module under Wine against the Linux module"
 # name | block size | settings (the demo is 808 kick and sub-bass, stereo, 48 kHz)
-casos=(
+cases=(
     "defaults|512|"
     "defaults, blocks of 64|64|"
     "defaults, blocks of 4096|4096|"
@@ -86,57 +88,95 @@ casos=(
     "latency kept|512|--keep-latency --set drive=6"
 )
 i=0
-for caso in "${casos[@]}"; do
-    IFS='|' read -r nombre bloque ajustes <<< "$caso"
+for case_ in "${cases[@]}"; do
+    IFS='|' read -r name block settings <<< "$case_"
     i=$((i + 1))
     # shellcheck disable=SC2086
-    "$linux_host" render "$trabajo/linux-$i.wav" --module "$linux_vst3" --block "$bloque" $ajustes \
-        > "$trabajo/render-linux-$i.log" 2>&1 \
-        || { cat "$trabajo/render-linux-$i.log"; fallar "Linux render \"$nombre\""; }
+    "$linux_host" render "$work/linux-$i.wav" --module "$linux_vst3" --block "$block" $settings \
+        > "$work/render-linux-$i.log" 2>&1 \
+        || { cat "$work/render-linux-$i.log"; fail "Linux render \"$name\""; }
     # shellcheck disable=SC2086
-    vino "$BRASKO_HOST_BUILT" render "$(ruta_windows "$trabajo/windows-$i.wav")" \
-         --module "$(ruta_windows "$BRASKO_VST3_BUILT")" --block "$bloque" $ajustes > "$trabajo/render-windows-$i.log" 2>&1 \
-        || { cat "$trabajo/render-windows-$i.log"; fallar "Windows render \"$nombre\""; }
-    "$python" "$aqui/audio.py" "$nombre" "$trabajo/linux-$i.wav" "$trabajo/windows-$i.wav" \
-        || fallar "render \"$nombre\" differs"
+    wine_run "$BRASKO_HOST_BUILT" render "$(windows_path "$work/windows-$i.wav")" \
+         --module "$(windows_path "$BRASKO_VST3_BUILT")" --block "$block" $settings > "$work/render-windows-$i.log" 2>&1 \
+        || { cat "$work/render-windows-$i.log"; fail "Windows render \"$name\""; }
+    "$python" "$here/audio.py" "$name" "$work/linux-$i.wav" "$work/windows-$i.wav" \
+        || fail "render \"$name\" differs"
 done
 
-paso "host tool under Wine: info"
-vino "$BRASKO_HOST_BUILT" info "$(ruta_windows "$BRASKO_VST3_BUILT")" | tr -d '\r' > "$trabajo/info-windows.txt" \
-    || fallar "Windows info"
-"$linux_host" info "$linux_vst3" > "$trabajo/info-linux.txt" || fallar "Linux info"
+step "host tool under Wine: info"
+wine_run "$BRASKO_HOST_BUILT" info "$(windows_path "$BRASKO_VST3_BUILT")" | tr -d '\r' > "$work/info-windows.txt" \
+    || fail "Windows info"
+"$linux_host" info "$linux_vst3" > "$work/info-linux.txt" || fail "Linux info"
 # The same but for the module's path.
-if diff <(tail -n +2 "$trabajo/info-linux.txt") <(tail -n +2 "$trabajo/info-windows.txt"); then
+if diff <(tail -n +2 "$work/info-linux.txt") <(tail -n +2 "$work/info-windows.txt"); then
     echo "info: the same as on Linux (factory, classes, buses, layouts, parameters, latency, tail)"
 else
-    fallar "info differs from Linux"
+    fail "info differs from Linux"
 fi
 
 # --- 3. the window ------------------------------------------------------------------
-paso "the window under Wine against the Linux window"
-"$linux_host" snapshot "$trabajo/ventana-linux.png" --module "$linux_vst3" --demo > /dev/null \
-    || fallar "Linux snapshot"
-vino "$BRASKO_HOST_BUILT" snapshot "$(ruta_windows "$trabajo/ventana-windows.png")" \
-     --module "$(ruta_windows "$BRASKO_VST3_BUILT")" --demo > "$trabajo/snapshot.log" \
-    || { cat "$trabajo/snapshot.log"; fallar "Windows snapshot"; }
-"$python" "$aqui/ventanas.py" "$trabajo/ventana-linux.png" "$trabajo/ventana-windows.png" \
-    || fallar "the windows differ"
+step "the window under Wine against the Linux window"
+"$linux_host" snapshot "$work/window-linux.png" --module "$linux_vst3" --demo > /dev/null \
+    || fail "Linux snapshot"
+wine_run "$BRASKO_HOST_BUILT" snapshot "$(windows_path "$work/window-windows.png")" \
+     --module "$(windows_path "$BRASKO_VST3_BUILT")" --demo > "$work/snapshot.log" \
+    || { cat "$work/snapshot.log"; fail "Windows snapshot"; }
+"$python" "$here/ventanas.py" "$work/window-linux.png" "$work/window-windows.png" \
+    || fail "the windows differ"
 
-# --- 4. in-process tests -------------------------------------------------------------
-paso "in-process tests under Wine (one run of tests_in_process.exe)"
-BRASKO_STRESS=${BRASKO_STRESS:-0.1} vino "$windows/tests/tests_in_process.exe" --gtest_brief=1 \
-    2>&1 | tr -d '\r' | tee "$trabajo/in-process.log" | grep -v '^\[       OK \]' || true
-grep -q '^\[  PASSED  \]' "$trabajo/in-process.log" && ! grep -q '^\[  FAILED  \]' "$trabajo/in-process.log" \
-    || fallar "in-process tests"
+# --- 4. the standalone app ----------------------------------------------------------
+step "standalone app under Wine"
+app_settings="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$product/$product.settings"
+rm -f "$app_settings"
+wine_run "$BRASKO_STANDALONE_BUILT" > "$work/app.log" 2>&1 &
+app=$!
+window=""
+for _ in $(seq 150); do
+    window=$(xdotool search --name "^$product\$" 2>/dev/null | head -1) && [ -n "$window" ] && break
+    sleep 0.2
+done
+if [ -n "$window" ]; then
+    echo "its window \"$product\" opened"
+    # The framework may replace its first native window while it starts up: the one to
+    # click is the one there once it has settled.
+    sleep 2
+    window=$(xdotool search --name "^$product\$" 2>/dev/null | head -1)
+    # The framework draws the window's title bar itself; its close button is at the right
+    # end. (A WM_CLOSE to the whole process, as taskkill sends, would also close the
+    # framework's hidden message window and leave the app unable to quit.)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + WIDTH - 18)) $((Y + 14)) click 1
+    # Under Wine the app takes 10 to 15 s to close its windows and quit.
+    for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.2; done
+    if kill -0 "$app" 2>/dev/null; then
+        fail "the app did not quit within 40 s of a click on its close button"
+        wine_run taskkill /f /im "$product.exe" > /dev/null 2>&1 || true
+    elif [ -f "$app_settings" ]; then
+        echo "it quit when its close button was clicked, and saved its settings in %APPDATA%\\$product"
+    else
+        fail "the app saved no settings in $app_settings"
+    fi
+else
+    fail "the app's window did not open"
+    wine_run taskkill /f /im "$product.exe" > /dev/null 2>&1 || true
+fi
+wait "$app" 2>/dev/null || true
 
-# --- 5. installer ---------------------------------------------------------------------
-paso "installer: silent install and uninstall under Wine"
-"$aqui/installer.sh" "$BRASKO_INSTALLER_BUILT" "$BRASKO_VST3_DLL_BUILT" "$BRASKO_STANDALONE_BUILT" "$producto" \
-    || fallar "installer"
+# --- 5. in-process tests -------------------------------------------------------------
+step "in-process tests under Wine (one run of tests_in_process.exe)"
+BRASKO_STRESS=${BRASKO_STRESS:-0.1} wine_run "$windows/tests/tests_in_process.exe" --gtest_brief=1 \
+    2>&1 | tr -d '\r' | tee "$work/in-process.log" | grep -v '^\[       OK \]' || true
+grep -q '^\[  PASSED  \]' "$work/in-process.log" && ! grep -q '^\[  FAILED  \]' "$work/in-process.log" \
+    || fail "in-process tests"
+
+# --- 6. installer ---------------------------------------------------------------------
+step "installer: silent install and uninstall under Wine"
+"$here/installer.sh" "$BRASKO_INSTALLER_BUILT" "$BRASKO_VST3_DLL_BUILT" "$BRASKO_STANDALONE_BUILT" "$product" \
+    || fail "installer"
 
 echo
-if [ ${#fallos[@]} -gt 0 ]; then
-    printf 'Windows checks FAILED:\n'; printf '  %s\n' "${fallos[@]}"
+if [ ${#failures[@]} -gt 0 ]; then
+    printf 'Windows checks FAILED:\n'; printf '  %s\n' "${failures[@]}"
     exit 1
 fi
 echo "Windows checks passed (under Wine; nothing here runs on real Windows)"

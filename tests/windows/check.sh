@@ -165,9 +165,13 @@ wait "$app" 2>/dev/null || true
 # --- 5. in-process tests -------------------------------------------------------------
 step "in-process tests under Wine (one run of tests_in_process.exe)"
 BRASKO_STRESS=${BRASKO_STRESS:-0.1} wine_run "$windows/tests/tests_in_process.exe" --gtest_brief=1 \
-    2>&1 | tr -d '\r' | tee "$work/in-process.log" | grep -v '^\[       OK \]' || true
-grep -q '^\[  PASSED  \]' "$work/in-process.log" && ! grep -q '^\[  FAILED  \]' "$work/in-process.log" \
-    || fail "in-process tests"
+    2>&1 | tr -d '\r' > "$work/in-process.log" || true
+if grep -q '^\[  PASSED  \]' "$work/in-process.log" && ! grep -q '^\[  FAILED  \]' "$work/in-process.log"; then
+    grep -E '^\[(==========|  PASSED  )\]' "$work/in-process.log"
+else
+    cat "$work/in-process.log"
+    fail "in-process tests"
+fi
 
 # --- 6. installer ---------------------------------------------------------------------
 step "installer: silent install and uninstall under Wine"

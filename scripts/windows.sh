@@ -2,7 +2,8 @@
 # Cross-builds "Brasko 808" for 64-bit Windows on Debian: the VST3 module, the standalone
 # app, the host tool, an NSIS installer and a .zip of the VST3 bundle, in Release, into
 # build-windows/ (see build-windows/artefacts.sh). With --test it then runs the Windows
-# tests under Wine (tests/windows/check.sh), comparing with the Linux build in build/.
+# tests under Wine (tests/windows/check.sh), comparing with the Linux build in build/
+# (whose module and host tool it builds first if needed).
 #
 # libpng and libjpeg (which Debian does not ship for MinGW) and GoogleTest are built once
 # from Debian's own sources into a cache folder kept between runs:
@@ -105,7 +106,11 @@ deps_key() {
       dpkg-query -W -f='${Version}\n' googletest libxsimd-dev; } | sha256sum | cut -c1-16
 }
 
-install_packages "$ROOT/scripts/apt-packages-windows.txt"
+if [ $test = 1 ]; then
+    install_packages "$ROOT/scripts/apt-packages.txt" "$ROOT/scripts/apt-packages-windows.txt"
+else
+    install_packages "$ROOT/scripts/apt-packages-windows.txt"
+fi
 
 key=$(deps_key)
 if [ "$(cat "$DEPS/.key" 2>/dev/null)" != "$key" ]; then
@@ -128,5 +133,7 @@ echo "== installer:  $BRASKO_INSTALLER_BUILT"
 echo "== VST3 .zip:  $BRASKO_ZIP_BUILT"
 
 if [ $test = 1 ]; then
+    [ -f "$BUILD/CMakeCache.txt" ] || configure "$BUILD"
+    build "$BUILD" Brasko808_VST3 brasko-host
     bash "$ROOT/tests/windows/check.sh" "$WINDOWS_BUILD" "$BUILD"
 fi

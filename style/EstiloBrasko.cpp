@@ -2,13 +2,32 @@
 
 #include "BinaryData.h"
 
+#if JUCE_WINDOWS
+ #include "style/MetricasFuente.h"
+#endif
+
 namespace
 {
+    juce::Typeface::Ptr tipoDelSistema (const char* datos, int tamano)
+    {
+       #if JUCE_WINDOWS
+        // GDI would size and place the text by the font's Windows metrics: it gets a
+        // copy whose Windows metrics are the hhea ones FreeType uses on Linux, so every
+        // text has the same size and position on both.
+        const auto conMetricasDeLinux = metricasFuente::conMetricasWindowsDeHhea (datos, (size_t) tamano);
+
+        if (! conMetricasDeLinux.isEmpty())
+            return juce::Typeface::createSystemTypefaceFor (conMetricasDeLinux.getData(), conMetricasDeLinux.getSize());
+       #endif
+
+        return juce::Typeface::createSystemTypefaceFor (datos, (size_t) tamano);
+    }
+
     // FreeType hands back a typeface even for data it cannot read; such a typeface
     // has no family name, and a font on it would draw nothing.
     juce::Typeface::Ptr crearTipo (const char* datos, int tamano)
     {
-        auto tipo = juce::Typeface::createSystemTypefaceFor (datos, (size_t) tamano);
+        auto tipo = tipoDelSistema (datos, tamano);
 
         if (tipo == nullptr || tipo->getName().isEmpty())
             return nullptr;

@@ -1,10 +1,9 @@
 #include "AyudasEditor.h"
+#include "Plataforma.h"
 
 #include "plugin/Ajustes.h"
 
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <atomic>
 #include <clocale>
@@ -120,23 +119,72 @@ TEST (EditorDisposicion, LogoEncimaDeTodoConElHostDelFabricante)
         EXPECT_EQ (e.editor->getComponentAt (punto), &logo) << punto.toString();
 }
 
-// The logo opens the maker's address through the desktop's opener, which the framework
-// looks up in PATH (xdg-open): a stand-in opener records every address it is given.
+namespace
+{
+    // A stand-in for the desktop's opener of web addresses: it records every address it is
+    // given, one per line, in `registro`, while it exists.
+    //  - Linux: the framework runs xdg-open, looked up in PATH; ours comes first in PATH.
+    //  - Windows: the shell runs the command registered for the https class; ours takes its
+    //    place, then the one registered before is put back. (Wine reads that class from the
+    //    machine's registry only; Windows itself may prefer the user's own choice of browser.)
+    class AbridorSustituto
+    {
+    public:
+        AbridorSustituto (const juce::File& carpeta, const juce::File& registro)
+        {
+           #if JUCE_WINDOWS
+            juce::ignoreUnused (carpeta);
+            existiaOrden = juce::WindowsRegistry::valueExists (orden);
+            ordenAnterior = juce::WindowsRegistry::getValue (orden);
+            listo = juce::WindowsRegistry::setValue (orden, "cmd.exe /c echo %1>>\"" + registro.getFullPathName() + "\"");
+           #else
+            const auto abridor = carpeta.getChildFile ("xdg-open");
+            listo = abridor.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + registro.getFullPathName() + "'\n",
+                                             false, false, "\n")
+                 && abridor.setExecutePermission (true);
+            pathAnterior = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "";
+            plataforma::fijarVariable ("PATH", (carpeta.getFullPathName().toStdString() + ":" + pathAnterior).c_str());
+           #endif
+        }
+
+        ~AbridorSustituto()
+        {
+           #if JUCE_WINDOWS
+            if (existiaOrden)
+                juce::WindowsRegistry::setValue (orden, ordenAnterior);
+            else
+                juce::WindowsRegistry::deleteValue (orden);
+           #else
+            plataforma::fijarVariable ("PATH", pathAnterior.c_str());
+           #endif
+        }
+
+        bool listo = false;
+
+    private:
+       #if JUCE_WINDOWS
+        const juce::String orden { "HKEY_CLASSES_ROOT\\https\\shell\\open\\command\\" };
+        bool existiaOrden = false;
+        juce::String ordenAnterior;
+       #else
+        std::string pathAnterior;
+       #endif
+    };
+}
+
+// The logo opens the maker's address through the desktop's opener: a stand-in opener
+// records every address it is given.
 TEST (EditorEnlaceLogo, UnClicAbreLaDireccionYUnArrastreNo)
 {
     const auto carpeta = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getNonexistentChildFile ("brasko-abridor", "");
     ASSERT_TRUE (carpeta.createDirectory());
     const auto registro = carpeta.getChildFile ("abiertos.txt");
-    const auto abridor = carpeta.getChildFile ("xdg-open");
-    ASSERT_TRUE (abridor.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + registro.getFullPathName() + "'\n",
-                                          false, false, "\n"));
-    ASSERT_TRUE (abridor.setExecutePermission (true));
-
-    const std::string pathAnterior = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "";
-    setenv ("PATH", (carpeta.getFullPathName().toStdString() + ":" + pathAnterior).c_str(), 1);
 
     {
+        AbridorSustituto abridor (carpeta, registro);
+        ASSERT_TRUE (abridor.listo);
+
         EditorAbierto e;
         auto& logo = *e.hijos<Editor::EnlaceLogo>().front();
         auto& componente = static_cast<juce::Component&> (logo);
@@ -150,7 +198,6 @@ TEST (EditorEnlaceLogo, UnClicAbreLaDireccionYUnArrastreNo)
         juce::Thread::sleep (300);   // room for a second opener, if the drag had started one
     }
 
-    setenv ("PATH", pathAnterior.c_str(), 1);
     juce::StringArray abiertos;
     registro.readLines (abiertos);
     abiertos.removeEmptyStrings();
@@ -197,7 +244,12 @@ TEST (EditorTitulo, MayusculasConTildeEnCualquierLocale)
         { 75.0, "SATURACI\xc3\x93N  \xc2\xb7  DURO" },  { 100.0, "SATURACI\xc3\x93N  \xc2\xb7  CLIP" },
     };
 
+   #if JUCE_WINDOWS
+    // Windows has no locale of that name: the user's own ("") is the other one a host has.
+    for (const char* locale : { "C", "" })
+   #else
     for (const char* locale : { "C", "C.UTF-8" })
+   #endif
     {
         LocaleDelProceso ambito (locale);
         ASSERT_TRUE (ambito.aplicado) << "locale " << locale << " is not available";
@@ -500,7 +552,7 @@ namespace
     {
         juce::Typeface::clearTypefaceCache();
         despacharMensajes();
-        return (long long) mallinfo2().uordblks;
+        return plataforma::memoriaEnUsoDelMonton();
     }
 
     // What a host does: open the window, let it paint and tick, close it.

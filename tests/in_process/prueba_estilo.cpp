@@ -34,7 +34,12 @@ TEST (EstiloFuente, CeroMediumUnoBoldCualquierOtroExtraBold)
     for (const auto& f : { medium, bold, extraBold })
     {
         ASSERT_NE (f.getTypefacePtr(), nullptr);
+       #if JUCE_WINDOWS
+        // GDI names a font loaded from memory by its full name, which carries the weight.
+        EXPECT_TRUE (f.getTypefaceName().startsWith ("Plus Jakarta Sans")) << f.getTypefaceName();
+       #else
         EXPECT_EQ (f.getTypefaceName(), "Plus Jakarta Sans");
+       #endif
         EXPECT_FLOAT_EQ (f.getHeight(), 17.0f);
     }
 

@@ -3,6 +3,7 @@
 #include "Ayudas.h"
 #include "AyudasEditor.h"
 #include "Estres.h"
+#include "Plataforma.h"
 
 #include <gtest/gtest.h>
 
@@ -151,15 +152,15 @@ TEST (EscalaDeEstres, FraccionesAcortanYLoIlegibleNoCuenta)
     for (const auto& c : casos)
     {
         if (c.valor != nullptr)
-            setenv ("BRASKO_STRESS", c.valor, 1);
+            plataforma::fijarVariable ("BRASKO_STRESS", c.valor);
         else
-            unsetenv ("BRASKO_STRESS");
+            plataforma::quitarVariable ("BRASKO_STRESS");
 
         EXPECT_EQ (estres::cuantos (c.base), c.esperado) << "BRASKO_STRESS=" << (c.valor != nullptr ? c.valor : "(unset)");
     }
 
     if (anterior != nullptr)
-        setenv ("BRASKO_STRESS", guardado.c_str(), 1);
+        plataforma::fijarVariable ("BRASKO_STRESS", guardado.c_str());
     else
-        unsetenv ("BRASKO_STRESS");
+        plataforma::quitarVariable ("BRASKO_STRESS");
 }

@@ -1,5 +1,9 @@
 #include "bench/Aliasing.h"
-#include "plugin/Procesador.h"
+#include "engine/Motor.h"
+
+#include "CadenaReferencia.h"
+
+#include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
 #include <cstdio>
@@ -56,41 +60,35 @@ namespace
 
 double medirAliasing (float caracterPorCiento, bool techo)
 {
-    Procesador p;
-    auto fijar = [&p] (const char* id, float v)
-    {
-        auto* par = p.parametros.getParameter (id);
-        par->setValueNotifyingHost (par->convertTo0to1 (v));
-    };
-    fijar ("drive", 12.0f);
-    fijar ("caracter", caracterPorCiento);
-    fijar ("mezcla", 100.0f);
-    fijar ("compensar", 0.0f);
-    fijar ("techo", techo ? 1.0f : 0.0f);
-    p.setRateAndBufferSizeDetails (48000.0, bloque);
-    p.prepareToPlay (48000.0, bloque);
+    Motor motor;
+    motor.preparar (48000.0, bloque, 2);
 
-    juce::MidiBuffer midi;
-    return razonArmonicosSobreResto (capturar ([&] (juce::AudioBuffer<float>& b) { p.processBlock (b, midi); }));
+    AjustesMotor ajustes;
+    ajustes.driveDb = 12.0f;
+    ajustes.caracter = caracterPorCiento;
+    ajustes.mezcla = 100.0f;
+    ajustes.compensar = false;
+    ajustes.techo = techo;
+
+    LecturasMotor lecturas;
+    return razonArmonicosSobreResto (capturar ([&] (juce::AudioBuffer<float>& b)
+    {
+        motor.procesar (b, b.getNumChannels(), ajustes, false, lecturas);
+    }));
 }
 
 double medirAliasingReferencia (bool clip)
 {
-    juce::dsp::Oversampling<float> sobremuestreo (2, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
-    sobremuestreo.initProcessing (bloque);
+    CadenaReferencia referencia (2, bloque);
     const float ganancia = std::pow (10.0f, 12.0f / 20.0f);
 
     return razonArmonicosSobreResto (capturar ([&] (juce::AudioBuffer<float>& b)
     {
-        juce::dsp::AudioBlock<float> bloqueAudio (b);
-        auto alto = sobremuestreo.processSamplesUp (bloqueAudio);
-        for (size_t ch = 0; ch < alto.getNumChannels(); ++ch)
+        referencia.procesar (b, [&] (float* m, int, int n)
         {
-            auto* m = alto.getChannelPointer (ch);
-            for (size_t i = 0; i < alto.getNumSamples(); ++i)
+            for (int i = 0; i < n; ++i)
                 m[i] = clip ? juce::jlimit (-1.0f, 1.0f, ganancia * m[i]) : std::tanh (ganancia * m[i]);
-        }
-        sobremuestreo.processSamplesDown (bloqueAudio);
+        });
     }));
 }
 

@@ -7,8 +7,9 @@
 #include "engine/SaturacionVectorial.h"
 #include "engine/Sobremuestreador.h"
 
+#include "CadenaReferencia.h"
+
 #include <benchmark/benchmark.h>
-#include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
 #include <string>
@@ -42,8 +43,7 @@ namespace
     {
         const int bloque = (int) estado.range (0);
         const float c = (float) estado.range (1) / 100.0f;
-        juce::dsp::Oversampling<float> sobremuestreo (canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
-        sobremuestreo.initProcessing ((size_t) bloque);
+        CadenaReferencia cadena (canales, bloque);
         const Estereo entrada (bloque);
         juce::AudioBuffer<float> buffer (canales, bloque);
         juce::ScopedNoDenormals sinDenormales;
@@ -51,17 +51,11 @@ namespace
         for (auto _ : estado)
         {
             buffer.makeCopyOf (entrada.buffer, true);
-            juce::dsp::AudioBlock<float> bloqueAudio (buffer);
-            auto alto = sobremuestreo.processSamplesUp (bloqueAudio);
-
-            for (size_t ch = 0; ch < alto.getNumChannels(); ++ch)
+            cadena.procesar (buffer, [c] (float* m, int, int n)
             {
-                auto* m = alto.getChannelPointer (ch);
-                for (size_t i = 0; i < alto.getNumSamples(); ++i)
+                for (int i = 0; i < n; ++i)
                     m[i] = saturar (drive * m[i], c);
-            }
-
-            sobremuestreo.processSamplesDown (bloqueAudio);
+            });
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
 

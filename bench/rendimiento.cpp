@@ -3,6 +3,9 @@
 #include "plugin/Procesador.h"
 #include "engine/RutaSimd.h"
 
+#include "CadenaReferencia.h"
+#include "Demo.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -58,8 +61,7 @@ namespace
     void Referencia (benchmark::State& estado)
     {
         const int bloque = (int) estado.range (0);
-        juce::dsp::Oversampling<float> sobremuestreo (2, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
-        sobremuestreo.initProcessing ((size_t) bloque);
+        CadenaReferencia referencia (2, bloque);
 
         juce::AudioBuffer<float> entrada (2, bloque), buffer (2, bloque);
         llenarSeno (entrada, 55.0, 0.7f);
@@ -67,39 +69,35 @@ namespace
         for (auto _ : estado)
         {
             buffer.makeCopyOf (entrada, true);
-            juce::dsp::AudioBlock<float> bloqueAudio (buffer);
-            auto alto = sobremuestreo.processSamplesUp (bloqueAudio);
-
-            for (size_t ch = 0; ch < alto.getNumChannels(); ++ch)
+            referencia.procesar (buffer, [] (float* m, int, int n)
             {
-                auto* m = alto.getChannelPointer (ch);
-                for (size_t i = 0; i < alto.getNumSamples(); ++i)
+                for (int i = 0; i < n; ++i)
                     m[i] = std::tanh (3.98f * m[i]);
-            }
-
-            sobremuestreo.processSamplesDown (bloqueAudio);
+            });
             benchmark::DoNotOptimize (buffer.getReadPointer (0));
         }
 
         contadores (estado, bloque);
     }
 
-    // Silence after loud audio: the filters' decaying tails must not turn subnormal
-    // and slow the block down.
+    // Silence after the demo's loud 808: the filters' decaying tails must not turn
+    // subnormal and slow the block down.
     void ColaSilenciosa (benchmark::State& estado)
     {
         const int bloque = 512;
         Procesador p;
-        p.setRateAndBufferSizeDetails (frecuenciaMuestreo, bloque);
-        p.prepareToPlay (frecuenciaMuestreo, bloque);
+        p.setRateAndBufferSizeDetails (anfitrion::frecuenciaDemo, bloque);
+        p.prepareToPlay (anfitrion::frecuenciaDemo, bloque);
+
+        auto demo = anfitrion::crearDemo();
+        juce::MidiBuffer midi;
+        for (int inicio = 0; inicio + bloque <= demo.getNumSamples(); inicio += bloque)
+        {
+            juce::AudioBuffer<float> tramo (demo.getArrayOfWritePointers(), demo.getNumChannels(), inicio, bloque);
+            p.processBlock (tramo, midi);
+        }
 
         juce::AudioBuffer<float> buffer (2, bloque);
-        juce::MidiBuffer midi;
-        for (int b = 0; b < 200; ++b)
-        {
-            llenarSeno (buffer, 60.0, 1.0f, b * bloque);
-            p.processBlock (buffer, midi);
-        }
 
         for (auto _ : estado)
         {

@@ -1,8 +1,8 @@
 #include "engine/SaturacionVectorial.h"
 
-SaturacionVectorial::SaturacionVectorial (RutaSimd rutaPedida) noexcept
-    : ruta (rutaDisponible (rutaPedida) ? rutaPedida : RutaSimd::escalar),
-      nucleos (&nucleosDe (ruta))
+// A path this CPU cannot run falls back to the scalar kernels.
+SaturacionVectorial::SaturacionVectorial (RutaSimd ruta) noexcept
+    : nucleos (&nucleosDe (ruta))
 {
 }
 

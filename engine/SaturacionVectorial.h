@@ -19,9 +19,6 @@ public:
     // muestras[4j] to muestras[4j + 3].
     void saturarBloqueRampa (float* muestras, int muestrasHost, const float* g, const float* c) const noexcept;
 
-    RutaSimd getRuta() const noexcept { return ruta; }
-
 private:
-    RutaSimd ruta;
     const NucleosSimd* nucleos;
 };

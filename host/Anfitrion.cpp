@@ -15,7 +15,9 @@ JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wshadow", "-Wnon-virtual-dtor", "-Wzero-a
 #include <pluginterfaces/vst/ivstaudioprocessor.h>
 #include <pluginterfaces/vst/ivstcomponent.h>
 #include <pluginterfaces/vst/vstspeaker.h>
-#include <lilv/lilv.h>
+#if JUCE_PLUGINHOST_LV2
+ #include <lilv/lilv.h>
+#endif
 JUCE_END_IGNORE_WARNINGS_GCC_LIKE
 
 namespace anfitrion
@@ -115,6 +117,7 @@ namespace anfitrion
             return resultado;
         }
 
+       #if ! JUCE_WINDOWS
         juce::String nombreMaquina()
         {
            #if JUCE_LINUX || JUCE_BSD
@@ -126,6 +129,7 @@ namespace anfitrion
 
             return "x86_64";
         }
+       #endif
 
         juce::String ultimoErrorBiblioteca()
         {
@@ -199,9 +203,16 @@ namespace anfitrion
 
     juce::File rutaModuloPorDefecto()
     {
+        const auto modulo = juce::String (BRASKO_PRODUCTO) + ".vst3";
+       #if JUCE_WINDOWS
+        return juce::File (juce::SystemStats::getEnvironmentVariable ("CommonProgramW6432", "C:\\Program Files\\Common Files"))
+                   .getChildFile ("VST3")
+                   .getChildFile (modulo);
+       #else
         return juce::File::getSpecialLocation (juce::File::userHomeDirectory)
                    .getChildFile (".vst3")
-                   .getChildFile ("Brasko 808.vst3");
+                   .getChildFile (modulo);
+       #endif
     }
 
     juce::File binarioDelModulo (const juce::File& modulo)
@@ -210,9 +221,13 @@ namespace anfitrion
         if (esLv2 (modulo))
             return modulo.getChildFile ("manifest.ttl");
 
+       #if JUCE_WINDOWS
+        return modulo.getChildFile ("Contents").getChildFile ("x86_64-win").getChildFile (modulo.getFileName());
+       #else
         return modulo.getChildFile ("Contents")
                      .getChildFile (nombreMaquina() + "-linux")
                      .getChildFile (modulo.getFileNameWithoutExtension() + ".so");
+       #endif
     }
 
     std::optional<InfoFabrica> leerFabrica (const juce::File& modulo, juce::String& error)
@@ -249,6 +264,18 @@ namespace anfitrion
             return {};
         }
 
+       #if JUCE_WINDOWS
+        // A Windows module is set up and torn down by InitDll and ExitDll instead.
+        auto iniciar = (Salida) biblioteca.getFunction ("InitDll");
+        auto terminar = (Salida) biblioteca.getFunction ("ExitDll");
+
+        if (iniciar == nullptr || terminar == nullptr || ! iniciar())
+        {
+            error = "the module's InitDll is missing or failed: " + modulo.getFullPathName();
+            return {};
+        }
+       #endif
+
         std::optional<InfoFabrica> resultado;
 
         if (auto* fabrica = obtenerFabrica())
@@ -264,6 +291,14 @@ namespace anfitrion
         if (entrada != nullptr && salida != nullptr)
             salida();
 
+       #if JUCE_WINDOWS
+        if (! terminar())
+        {
+            error = "the module's ExitDll failed: " + modulo.getFullPathName();
+            return {};
+        }
+       #endif
+
         return resultado;
     }
 
@@ -272,6 +307,7 @@ namespace anfitrion
         return modulo.hasFileExtension (".lv2");
     }
 
+#if JUCE_PLUGINHOST_LV2
     // The framework's LV2 hosting always loads its usual folders first, and a second
     // bundle with the same URI is ignored: a copy of the plug-in installed there would be
     // the one loaded. Returns that copy's bundle, if there is one other than `paquete`.
@@ -329,6 +365,9 @@ namespace anfitrion
         lilv_world_free (mundo);
         return uri;
     }
+#else
+    juce::String uriDelPaquete (const juce::File&) { return {}; }
+#endif
 
     namespace
     {
@@ -346,6 +385,7 @@ namespace anfitrion
 
             if (esLv2 (modulo))
             {
+               #if JUCE_PLUGINHOST_LV2
                 const auto uri = uriDelPaquete (modulo);
                 const auto otraCopia = copiaInstaladaDe (uri, modulo);
 
@@ -360,10 +400,19 @@ namespace anfitrion
 
                 if (uri.isNotEmpty() && formato.searchPathsForPlugins (carpeta, false, false).contains (uri))
                     formato.findAllTypesForFile (tipos, uri);
+               #else
+                error = "this build hosts VST3 modules only: " + modulo.getFullPathName();
+                return tipos;
+               #endif
             }
             else
             {
+                // On Windows the framework loads the module's DLL by its own path.
+               #if JUCE_WINDOWS
+                formato.findAllTypesForFile (tipos, binarioDelModulo (modulo).getFullPathName());
+               #else
                 formato.findAllTypesForFile (tipos, modulo.getFullPathName());
+               #endif
             }
 
             if (tipos.isEmpty())
@@ -375,8 +424,12 @@ namespace anfitrion
 
         std::unique_ptr<juce::AudioPluginFormat> formatoDe (const juce::File& modulo)
         {
+           #if JUCE_PLUGINHOST_LV2
             if (esLv2 (modulo))
                 return std::make_unique<juce::LV2PluginFormat>();
+           #else
+            juce::ignoreUnused (modulo);
+           #endif
 
             return std::make_unique<juce::VST3PluginFormat>();
         }

@@ -1,6 +1,7 @@
 // snapshot: the plug-in's window as a PNG. A hosted VST3 editor on Linux is an X
 // window of its own embedded in ours, so its pixels are only on the screen: the
-// screen is captured with xwd and cut down to the window.
+// screen is captured with xwd and cut down to the window. Windows has its own way
+// (CapturaWindows.cpp).
 #include "Comandos.h"
 #include "Anfitrion.h"
 #include "Demo.h"
@@ -14,8 +15,14 @@
 
 namespace comandos
 {
+   #if JUCE_WINDOWS
+    juce::Image capturarVentanaWindows (juce::Component& ventana, juce::String& error);
+    double segundosDeCpuDeEsteHilo();
+   #endif
+
     namespace
     {
+       #if ! JUCE_WINDOWS
         // An Xvfb of our own, for machines with no display. A small shell watches this
         // process and stops Xvfb once it has gone: stopping it any earlier would cut
         // the X connection JUCE keeps open until the very end, and Xlib then exits
@@ -111,6 +118,27 @@ namespace comandos
             return imagen;
         }
 
+        // The window's pixels, cut out of a capture of the whole screen.
+        juce::Image capturarVentana (juce::Component& ventana, juce::String& error)
+        {
+            auto pantallaEntera = capturarPantalla (error);
+
+            if (! pantallaEntera.isValid())
+                return {};
+
+            const auto* pantallaPrincipal = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
+            const auto escala = pantallaPrincipal != nullptr ? pantallaPrincipal->scale : 1.0;
+            const auto zona = (ventana.getScreenBounds().toDouble() * escala).toNearestInt()
+                                  .getIntersection (pantallaEntera.getBounds());
+            return pantallaEntera.getClippedImage (zona);
+        }
+       #else
+        juce::Image capturarVentana (juce::Component& ventana, juce::String& error)
+        {
+            return capturarVentanaWindows (ventana, error);
+        }
+       #endif
+
         bool deUnSoloColor (const juce::Image& imagen)
         {
             const auto primero = imagen.getPixelAt (0, 0);
@@ -160,17 +188,21 @@ namespace comandos
         // (40, 40). `antesDeAbrir` runs on the instance first (preparing, playing the demo).
         struct VentanaAbierta
         {
+           #if ! JUCE_WINDOWS
             PantallaVirtual pantalla;
+           #endif
             std::unique_ptr<juce::AudioPluginInstance> instancia;
             std::unique_ptr<juce::AudioProcessorEditor> editor;
 
             bool abrir (const Opciones& opciones, juce::String& error,
                         const std::function<bool (juce::AudioPluginInstance&, juce::String&)>& antesDeAbrir)
             {
+               #if ! JUCE_WINDOWS
                 const auto* display = std::getenv ("DISPLAY");
 
                 if ((display == nullptr || *display == 0) && ! pantalla.arrancar (error))
                     return false;
+               #endif
 
                 instancia = anfitrion::cargarModulo (opciones.modulo.value_or (anfitrion::rutaModuloPorDefecto()), error);
 
@@ -234,16 +266,13 @@ namespace comandos
 
         for (int intento = 0; intento < 40; ++intento)
         {
-            auto pantallaEntera = capturarPantalla (error);
+            const auto nuevo = capturarVentana (*editor, error).createCopy();
 
-            if (! pantallaEntera.isValid())
-                return fallar (error);
-
-            const auto* pantallaPrincipal = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay();
-            const auto escala = pantallaPrincipal != nullptr ? pantallaPrincipal->scale : 1.0;
-            const auto zona = (editor->getScreenBounds().toDouble() * escala).toNearestInt()
-                                  .getIntersection (pantallaEntera.getBounds());
-            auto nuevo = pantallaEntera.getClippedImage (zona).createCopy();
+            if (! nuevo.isValid())
+            {
+                recorte = {};
+                break;
+            }
 
             if (recorte.isValid() && ! deUnSoloColor (nuevo) && igualesPixelAPixel (nuevo, recorte))
                 break;
@@ -253,6 +282,9 @@ namespace comandos
         }
 
         ventana.cerrar();
+
+        if (! recorte.isValid())
+            return fallar (error);
 
         if (! escribirAtomico (destino, error, [&] (juce::OutputStream& flujo)
                                { return juce::PNGImageFormat().writeImageToStream (recorte, flujo); }))
@@ -268,7 +300,9 @@ namespace comandos
 // window: the plug-in's window open for a while, with or without the demo playing in real
 // time on an audio thread of its own, and what the message thread (the window's
 // painting, its timer, the host's own loop) cost meanwhile.
-#include <sys/resource.h>
+#if ! JUCE_WINDOWS
+ #include <sys/resource.h>
+#endif
 #include <atomic>
 #include <thread>
 
@@ -276,6 +310,7 @@ namespace comandos
 {
     namespace
     {
+       #if ! JUCE_WINDOWS
         double segundosDeCpuDeEsteHilo()
         {
             rusage uso {};
@@ -283,6 +318,7 @@ namespace comandos
             return (double) uso.ru_utime.tv_sec + (double) uso.ru_utime.tv_usec * 1.0e-6
                  + (double) uso.ru_stime.tv_sec + (double) uso.ru_stime.tv_usec * 1.0e-6;
         }
+       #endif
 
         // Feeds the demo, looping, in blocks at the pace of a real sound card.
         class HiloDeAudio

@@ -2,6 +2,8 @@
 #include "Anfitrion.h"
 #include "Demo.h"
 
+#include "plugin/TablaParametros.h"
+
 #include <juce_audio_formats/juce_audio_formats.h>
 
 #include <iostream>
@@ -13,7 +15,9 @@ namespace comandos
 {
     namespace
     {
-        const char* const uso = R"(brasko-host: a small VST3 host for "Brasko 808"
+        // The usage text; %PRODUCT%, %EXAMPLE% and %IDS% are filled in from the build
+        // and the parameter table.
+        const char* const plantillaUso = R"(brasko-host: a small VST3 host for "%PRODUCT%"
 
 usage:
   brasko-host info [MODULE.vst3|BUNDLE.lv2]
@@ -26,13 +30,12 @@ usage:
       blocks of N samples (default 512), and writes a 32-bit float WAV. The
       plug-in's latency is trimmed so the output lines up with the input,
       unless --keep-latency is given. The plug-in's fade-in after preparing
-      runs on 0.1 s of silence that is not written out. Without IN, renders the built-in demo
-      (808 kick and sub-bass, 48 kHz) and writes the dry demo beside OUT as
-      OUT-dry.wav.
+      runs on 0.1 s of silence that is not written out. Without IN, renders
+      the built-in demo (808 kick and sub-bass, 48 kHz) and writes the dry
+      demo beside OUT as OUT-dry.wav.
       --set takes a parameter ID and a plain value, for example
-        --set drive=18 --set caracter=80 --set techo=off
-      IDs: drive (dB), caracter (%), mezcla (%), salida (dB),
-           compensar (on/off), techo (on/off).
+        %EXAMPLE%
+%IDS%
 
   brasko-host snapshot OUT.png [--module PATH] [--demo]
       Opens the plug-in's window and saves its picture; with --demo the demo
@@ -44,10 +47,47 @@ usage:
       the demo playing in real time, and prints what the message thread (the
       window's painting and timer) cost, in percent of one core.
 
-The module is "~/.vst3/Brasko 808.vst3" (where the install puts it) unless
+The module is "~/.vst3/%PRODUCT%.vst3" (where the install puts it) unless
 --module PATH (or the MODULE argument of info) names another one: a ".vst3"
 module or a ".lv2" bundle.
 )";
+
+        // "IDs: drive (dB), caracter (%), ...", wrapped under the --set help.
+        juce::String listaDeIds()
+        {
+            juce::StringArray lineas;
+            juce::String linea = "      IDs:";
+
+            for (const auto& d : tablaParametros)
+            {
+                const auto entrada = juce::String (" ") + d.id + " (" + (d.interruptor ? "on/off" : d.unidad) + "),";
+
+                if (linea.length() + entrada.length() > 72)
+                {
+                    lineas.add (linea);
+                    linea = "          ";
+                }
+
+                linea << entrada;
+            }
+
+            lineas.add (linea.dropLastCharacters (1) + ".");
+            return lineas.joinIntoString ("\n");
+        }
+
+        juce::String ejemploAjustes()
+        {
+            return juce::String ("--set ") + idDe (Parametro::drive) + "=18 --set " + idDe (Parametro::caracter)
+                 + "=80 --set " + idDe (Parametro::techo) + "=off";
+        }
+
+        const juce::String& uso()
+        {
+            static const auto texto = juce::String (plantillaUso).replace ("%PRODUCT%", BRASKO_PRODUCTO)
+                                                                 .replace ("%EXAMPLE%", ejemploAjustes())
+                                                                 .replace ("%IDS%", listaDeIds());
+            return texto;
+        }
 
         // Which options each command takes.
         const std::map<juce::String, juce::StringArray> opcionesPorComando {
@@ -56,6 +96,24 @@ module or a ".lv2" bundle.
             { "snapshot", { "--module", "--demo" } },
             { "window",   { "--module", "--demo", "--seconds" } },
         };
+
+        // The value after a numeric option: only digits, within its range.
+        bool leerEntero (const juce::String& opcion, const juce::String& valor, const char* que, int minimo, int maximo,
+                         int& resultado, juce::String& error)
+        {
+            const auto texto = valor.trim();
+            const auto numero = texto.getIntValue();
+
+            if (texto.isEmpty() || ! texto.containsOnly ("0123456789") || numero < minimo || numero > maximo)
+            {
+                error = opcion + " needs " + que + " from " + juce::String (minimo) + " to " + juce::String (maximo)
+                      + ", not \"" + texto + "\"";
+                return false;
+            }
+
+            resultado = numero;
+            return true;
+        }
 
         std::optional<Opciones> leerOpciones (const juce::String& comando, const juce::StringArray& argumentos,
                                               juce::String& error)
@@ -94,14 +152,8 @@ module or a ".lv2" bundle.
                 }
                 else if (argumento == "--block")
                 {
-                    const auto texto = argumentos[++i].trim();
-                    opciones.tamanoBloque = texto.getIntValue();
-
-                    if (! texto.containsOnly ("0123456789") || opciones.tamanoBloque < 1 || opciones.tamanoBloque > 65536)
-                    {
-                        error = "--block needs a whole number of samples from 1 to 65536, not \"" + texto + "\"";
+                    if (! leerEntero (argumento, argumentos[++i], "a whole number of samples", 1, 65536, opciones.tamanoBloque, error))
                         return {};
-                    }
                 }
                 else if (argumento == "--set")
                 {
@@ -110,7 +162,8 @@ module or a ".lv2" bundle.
 
                     if (! ajuste.containsChar ('=') || id.isEmpty())
                     {
-                        error = "--set needs ID=VALUE, for example --set drive=18, not \"" + ajuste + "\"";
+                        error = "--set needs ID=VALUE, for example --set " + juce::String (idDe (Parametro::drive))
+                              + "=18, not \"" + ajuste + "\"";
                         return {};
                     }
 
@@ -118,14 +171,8 @@ module or a ".lv2" bundle.
                 }
                 else if (argumento == "--seconds")
                 {
-                    const auto texto = argumentos[++i].trim();
-                    opciones.segundos = texto.getIntValue();
-
-                    if (! texto.containsOnly ("0123456789") || opciones.segundos < 1 || opciones.segundos > 3600)
-                    {
-                        error = "--seconds needs a whole number from 1 to 3600, not \"" + texto + "\"";
+                    if (! leerEntero (argumento, argumentos[++i], "a whole number", 1, 3600, opciones.segundos, error))
                         return {};
-                    }
                 }
                 else if (argumento == "--keep-latency")
                 {
@@ -433,17 +480,17 @@ module or a ".lv2" bundle.
 
     int ejecutar (const juce::StringArray& argumentos)
     {
-        const auto comando = argumentos[0];
-
         if (argumentos.isEmpty())
         {
-            std::cerr << uso;
+            std::cerr << uso();
             return 2;
         }
 
+        const auto comando = argumentos[0];
+
         if (comando == "--help" || comando == "-h" || comando == "help")
         {
-            std::cout << uso;
+            std::cout << uso();
             return 0;
         }
 

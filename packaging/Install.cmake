@@ -11,7 +11,7 @@
 if(BRASKO_MAINTAINER)
     set(BRASKO_MAINTAINER_EFECTIVO "${BRASKO_MAINTAINER}")
 else()
-    set(BRASKO_MAINTAINER_EFECTIVO "Verdascor Studios <paquetes@${hostFabricante}>")
+    set(BRASKO_MAINTAINER_EFECTIVO "${BRASKO_FABRICANTE} <paquetes@${hostFabricante}>")
 endif()
 
 # The copyright file carries the fonts' licence in full, from resources/OFL.txt, laid out
@@ -47,7 +47,8 @@ add_custom_target(BraskoDocsPaquete ALL DEPENDS ${BRASKO_DOCS_COMPRIMIDOS})
 install(DIRECTORY "${BRASKO_VST3_BUILT}" DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)
 install(DIRECTORY "${BRASKO_LV2_BUILT}" DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS)
 install(PROGRAMS "${BRASKO_STANDALONE_BUILT}" DESTINATION bin RENAME brasko-808)
-install(FILES "${CMAKE_CURRENT_LIST_DIR}/brasko-808.desktop" DESTINATION share/applications)
+configure_file("${CMAKE_CURRENT_LIST_DIR}/brasko-808.desktop.in" "${CMAKE_BINARY_DIR}/brasko-808.desktop" @ONLY)
+install(FILES "${CMAKE_BINARY_DIR}/brasko-808.desktop" DESTINATION share/applications)
 install(FILES "${BRASKO_DOCS_PAQUETE}/brasko-808.1.gz" DESTINATION share/man/man1)
 install(FILES "${BRASKO_DOCS_PAQUETE}/copyright" "${BRASKO_DOCS_PAQUETE}/changelog.gz"
         DESTINATION share/doc/brasko-808)
@@ -55,11 +56,12 @@ install(FILES "${BRASKO_DOCS_PAQUETE}/copyright" "${BRASKO_DOCS_PAQUETE}/changel
 # Stripped as Debian strips them (dh_strip), when the install asks for it: cpack with
 # CPACK_STRIP_FILES, or cmake --install --strip. The plug-ins are installed as folders
 # and the app as a program, which CMake's own stripping leaves alone.
-install(CODE "set(BRASKO_STRIP \"${CMAKE_STRIP}\")")
+install(CODE "set(BRASKO_STRIP \"${CMAKE_STRIP}\")\nset(BRASKO_PRODUCTO \"${BRASKO_PRODUCTO}\")")
 install(CODE [[
     if(CMAKE_INSTALL_DO_STRIP)
         set(raiz "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-        file(GLOB_RECURSE bibliotecas "${raiz}/lib/vst3/Brasko 808.vst3/*.so" "${raiz}/lib/lv2/Brasko 808.lv2/*.so")
+        file(GLOB_RECURSE bibliotecas "${raiz}/lib/vst3/${BRASKO_PRODUCTO}.vst3/*.so"
+                                      "${raiz}/lib/lv2/${BRASKO_PRODUCTO}.lv2/*.so")
         foreach(binario ${bibliotecas} "${raiz}/bin/brasko-808")
             execute_process(COMMAND "${BRASKO_STRIP}" --remove-section=.comment --remove-section=.note
                                     --strip-unneeded "${binario}"
@@ -73,12 +75,12 @@ install(CODE [[
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brasko-808)
-set(CPACK_PACKAGE_VENDOR "Verdascor Studios")
+set(CPACK_PACKAGE_VENDOR "${BRASKO_FABRICANTE}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Saturation for 808s, kicks and bass (VST3, LV2 and standalone)")
 # Lines within 80 columns, as Debian's tools read the control file.
 set(CPACK_PACKAGE_DESCRIPTION
-"Brasko 808 drives the signal into a waveshaper that morphs from a soft tanh
+"${BRASKO_PRODUCTO} drives the signal into a waveshaper that morphs from a soft tanh
 through a warm asymmetric curve to a hard clip, at four times the host rate
 between linear-phase filters, with a latency-aligned dry blend, loudness
 compensation and a 0 dBFS ceiling.

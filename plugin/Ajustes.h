@@ -1,8 +1,13 @@
 #pragma once
 
-// Maker identity, fixed at build time (CMake cache: hostFabricante, direccionWebPie).
+// The maker's and the product's identity, fixed at build time: the names are the plug-in
+// settings of the build (JucePlugin_*), the web addresses its cache entries
+// (hostFabricante, direccionWebPie).
 namespace ajustes
 {
+    inline constexpr const char* producto = JucePlugin_Name;
+    inline constexpr const char* fabricante = JucePlugin_Manufacturer;
+
     // The maker's web host name: factory URL, logo link and logo tooltip.
     inline constexpr const char* hostFabricante = BRASKO_HOST_FABRICANTE;
 

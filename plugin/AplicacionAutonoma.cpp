@@ -54,7 +54,9 @@ namespace
             juce::PropertiesFile::Options opciones;
             opciones.applicationName = getApplicationName();
             opciones.filenameSuffix = ".settings";
-            opciones.folderName = "~/.config";
+           #if ! JUCE_WINDOWS
+            opciones.folderName = "~/.config";     // Windows: %APPDATA%\Brasko 808
+           #endif
             propiedades.setStorageParameters (opciones);
         }
 

@@ -2,31 +2,26 @@
 
 namespace
 {
-    std::unique_ptr<juce::AudioParameterFloat> flotante (const char* id, const char* nombre,
-                                                         float minimo, float maximo, float paso,
-                                                         float porDefecto, const char* unidad)
+    std::unique_ptr<juce::RangedAudioParameter> crearParametro (const DefinicionParametro& d)
     {
-        return std::make_unique<juce::AudioParameterFloat> (
-            juce::ParameterID { id, 1 }, nombre,
-            juce::NormalisableRange<float> (minimo, maximo, paso, 1.0f), porDefecto,
-            juce::AudioParameterFloatAttributes().withLabel (unidad));
-    }
+        const juce::ParameterID id { d.id, 1 };
 
-    std::unique_ptr<juce::AudioParameterBool> interruptor (const char* id, const char* nombre, bool porDefecto)
-    {
-        return std::make_unique<juce::AudioParameterBool> (juce::ParameterID { id, 1 }, nombre, porDefecto);
+        if (d.interruptor)
+            return std::make_unique<juce::AudioParameterBool> (id, d.nombre, d.porDefecto > 0.5f);
+
+        return std::make_unique<juce::AudioParameterFloat> (
+            id, d.nombre, juce::NormalisableRange<float> (d.minimo, d.maximo, d.paso, 1.0f), d.porDefecto,
+            juce::AudioParameterFloatAttributes().withLabel (d.unidad));
     }
 }
 
-// Hosts store automation under numbers hashed from these IDs: they must never change.
+// In the table's order, which is the order hosts list them in.
 juce::AudioProcessorValueTreeState::ParameterLayout Procesador::crearParametros()
 {
     juce::AudioProcessorValueTreeState::ParameterLayout layout;
-    layout.add (flotante ("drive",    "Drive",     0.0f,  30.0f, 0.1f,  12.0f, "dB"),
-                flotante ("caracter", "Caracter",  0.0f, 100.0f, 1.0f,  55.0f, "%"),
-                flotante ("mezcla",   "Mezcla",    0.0f, 100.0f, 1.0f, 100.0f, "%"),
-                flotante ("salida",   "Salida",  -24.0f,  12.0f, 0.1f,   0.0f, "dB"),
-                interruptor ("compensar", "Compensar volumen", true),
-                interruptor ("techo", "Techo 0 dB", true));
+
+    for (const auto& definicion : tablaParametros)
+        layout.add (crearParametro (definicion));
+
     return layout;
 }

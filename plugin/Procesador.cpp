@@ -7,9 +7,11 @@ Procesador::Procesador()
                           .withOutput ("Salida", juce::AudioChannelSet::stereo(), true)),
       parametros (*this, nullptr, tipoEstado, crearParametros())
 {
+    for (const auto& definicion : tablaParametros)
+        crudos[(size_t) definicion.parametro] = parametros.getRawParameterValue (definicion.id);
 }
 
-const juce::String Procesador::getName() const        { return "Brasko 808"; }
+const juce::String Procesador::getName() const        { return JucePlugin_Name; }
 bool Procesador::acceptsMidi() const                   { return false; }
 bool Procesador::producesMidi() const                  { return false; }
 double Procesador::getTailLengthSeconds() const        { return 0.0; }

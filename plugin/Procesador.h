@@ -1,17 +1,16 @@
 #pragma once
 
 #include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_dsp/juce_dsp.h>
 
-#include "engine/SaturacionVectorial.h"
-#include "engine/Sobremuestreador.h"
+#include "engine/Motor.h"
+#include "plugin/TablaParametros.h"
 
+#include <array>
 #include <atomic>
-#include <memory>
-#include <vector>
 
-// The plug-in's audio processor: owns the parameter tree, the engine state and the
-// three readings the editor polls. The engine half lives in engine/Motor.cpp.
+// The plug-in's audio processor: owns the parameter tree, the engine and the three
+// readings the editor polls. Its audio callbacks (engine/ProcesadorAudio.cpp) read the
+// parameters and hand the block to the engine.
 class Procesador : public juce::AudioProcessor
 {
 public:
@@ -34,7 +33,7 @@ public:
     void releaseResources() override;
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
-    // Engine (engine/Motor.cpp).
+    // Audio (engine/ProcesadorAudio.cpp).
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     using AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
@@ -55,43 +54,17 @@ public:
     std::atomic<float> nivelSalida { 0.0f };
     std::atomic<float> compensacionDb { 0.0f };
 
+    // The parameter's plain value, as the audio thread reads it.
+    float valor (Parametro p) const noexcept { return crudos[(size_t) p]->load(); }
+
 private:
     void procesar (juce::AudioBuffer<float>& buffer, bool puenteado);
-    void procesarTramo (juce::AudioBuffer<float>& buffer);
-    void fijarObjetivos (bool& compensar, bool& techo);
-    void fijarObjetivoCompensacion (bool compensar, float rmsEntrada, float rmsHumedo);
-    void saturarSobremuestreado (float* const* alto, int canales, int n);
-    void mezclarYTerminar (juce::AudioBuffer<float>& buffer, int canales, bool techo,
-                           float& picoEntrada, float& picoSalida);
-    void publicarLecturas (bool compensar, float picoEntrada, float picoSalida);
+    AjustesMotor leerAjustes() const noexcept;
 
-    // The 4x oversampler: the framework's half-band FIR design and latency, computed
-    // block-wise with vector instructions (engine/Sobremuestreador.h).
-    Sobremuestreador sobremuestreador;
-    SaturacionVectorial saturacion;
-    std::vector<float> driveRampa, caracterRampa;
-    bool preparado = false;
+    Motor motor;
 
-    juce::SmoothedValue<float> driveSuavizado;
-    juce::SmoothedValue<float> caracterSuavizado;
-    juce::SmoothedValue<float> mezclaSuavizada;
-    juce::SmoothedValue<float> salidaSuavizada;
-    juce::SmoothedValue<float> compensacionSuavizada;
-
-    std::vector<float> dcEntradaAnterior;
-    std::vector<float> dcSalidaAnterior;
-    std::vector<std::vector<float>> retardoSeco;
-    int posRetardoSeco = 0;
-    juce::AudioBuffer<float> bufferSeco;
-    float coeficienteDc = 0.999f;
-
-    // Largest block prepareToPlay sized the engine for; longer host blocks are
-    // processed in slices of this length.
-    int muestrasPreparadas = 0;
-
-    // Share of the latency-aligned dry input in the output: 0 while processing, 1 while
-    // the host bypasses the plug-in, ramping between the two so a toggle does not click.
-    juce::SmoothedValue<float> puenteSuavizado;
+    // Looked up once: the audio thread reads them every block.
+    std::array<std::atomic<float>*, numParametros> crudos {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Procesador)
 };

@@ -5,10 +5,12 @@ ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 BUILD=${BRASKO_BUILD:-$ROOT/build}
 JOBS=$(nproc 2>/dev/null || echo 2)
 
-# Installs the Debian packages of scripts/apt-packages.txt that are missing.
+# install_packages [LIST...]: installs the Debian packages of the lists (one per line;
+# scripts/apt-packages.txt by default) that are missing.
 install_packages() {
     local packages missing=()
-    packages=$(grep -v -e '^#' -e '^[[:space:]]*$' "$ROOT/scripts/apt-packages.txt")
+    [ $# -eq 0 ] && set -- "$ROOT/scripts/apt-packages.txt"
+    packages=$(grep -h -v -e '^#' -e '^[[:space:]]*$' "$@")
     for p in $packages; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done

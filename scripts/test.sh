@@ -2,10 +2,12 @@
 # Sets up, builds and runs the whole test suite, fastest feedback first:
 #   1. Release: every test, in-process and through the built plug-in (VST3 and LV2),
 #      Debian's LV2 tools, the standalone app, the Debian package;
-#   2. Ardour: the installed LV2 and VST3 in a real DAW, headless;
-#   3. AddressSanitizer + UndefinedBehaviorSanitizer, Debug build (the framework's
+#   2. Windows: the VST3, the app, the host tool and the installer cross-built
+#      (scripts/windows.sh), checked under Wine against stage 1's Linux build;
+#   3. Ardour: the installed LV2 and VST3 in a real DAW, headless;
+#   4. AddressSanitizer + UndefinedBehaviorSanitizer, Debug build (the framework's
 #      assertions and leak detector on): the in-process and hosted tests, shorter stress;
-#   4. ThreadSanitizer: the in-process threaded tests.
+#   5. ThreadSanitizer: the in-process threaded tests.
 # --quick runs stage 1 only. Environment: see README, "Tests".
 source "$(dirname "$0")/common.sh"
 
@@ -42,6 +44,12 @@ run_tests "$BUILD"
 stage_done
 
 [ $quick = 1 ] && exit 0
+
+if [ "${BRASKO_WINDOWS:-1}" != 0 ]; then
+    stage "Windows: cross-built with MinGW-w64, checked under Wine"
+    BRASKO_BUILD=$BUILD bash "$ROOT/scripts/windows.sh" --test
+    stage_done
+fi
 
 stage "Ardour 7, headless: the LV2 and the VST3 in a real DAW"
 BRASKO_BUILD=$BUILD bash "$ROOT/tests/ardour/check.sh" --runs "${BRASKO_ARDOUR_RUNS:-3}"

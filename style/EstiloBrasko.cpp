@@ -2,13 +2,32 @@
 
 #include "BinaryData.h"
 
+#if JUCE_WINDOWS
+ #include "style/MetricasFuente.h"
+#endif
+
 namespace
 {
+    juce::Typeface::Ptr tipoDelSistema (const char* datos, int tamano)
+    {
+       #if JUCE_WINDOWS
+        // GDI would size and place the text by the font's Windows metrics: it gets a
+        // copy whose Windows metrics are the hhea ones FreeType uses on Linux, so every
+        // text has the same size and position on both.
+        const auto conMetricasDeLinux = metricasFuente::conMetricasWindowsDeHhea (datos, (size_t) tamano);
+
+        if (! conMetricasDeLinux.isEmpty())
+            return juce::Typeface::createSystemTypefaceFor (conMetricasDeLinux.getData(), conMetricasDeLinux.getSize());
+       #endif
+
+        return juce::Typeface::createSystemTypefaceFor (datos, (size_t) tamano);
+    }
+
     // FreeType hands back a typeface even for data it cannot read; such a typeface
     // has no family name, and a font on it would draw nothing.
     juce::Typeface::Ptr crearTipo (const char* datos, int tamano)
     {
-        auto tipo = juce::Typeface::createSystemTypefaceFor (datos, (size_t) tamano);
+        auto tipo = tipoDelSistema (datos, tamano);
 
         if (tipo == nullptr || tipo->getName().isEmpty())
             return nullptr;
@@ -75,7 +94,7 @@ void EstiloBrasko::drawRotarySlider (juce::Graphics& g, int x, int y, int ancho,
 {
     const juce::Rectangle<float> area ((float) x, (float) y, (float) ancho, (float) alto);
 
-    if (perilla.getComponentID() == "drive")
+    if (perilla.getProperties()[propiedadPerillaGrande])
         dibujarPerillaDrive (g, area, posicion, anguloInicio, anguloFin, perilla);
     else
         dibujarPerillaPequena (g, area, posicion, anguloInicio, anguloFin, perilla);
@@ -122,7 +141,7 @@ void EstiloBrasko::dibujarPerillaDrive (juce::Graphics& g, juce::Rectangle<float
 
     g.setColour (colorPiedra);
     g.setFont (fuente (11.0f, 1).withExtraKerningFactor (0.2f));
-    g.drawText ("DRIVE", juce::Rectangle<float> (cx - 60.0f, cy - 0.46f * r, 120.0f, 16.0f),
+    g.drawText (perilla.getProperties()[propiedadTitulo].toString(), juce::Rectangle<float> (cx - 60.0f, cy - 0.46f * r, 120.0f, 16.0f),
                 juce::Justification::centred, false);
 
     g.setColour (colorBlanco);
@@ -132,7 +151,7 @@ void EstiloBrasko::dibujarPerillaDrive (juce::Graphics& g, juce::Rectangle<float
 
     g.setColour (colorAmarillo);
     g.setFont (fuente (14.0f, 1));
-    g.drawText ("dB", juce::Rectangle<float> (cx - 40.0f, cy + 0.27f * r, 80.0f, 18.0f),
+    g.drawText (perilla.getProperties()[propiedadUnidad].toString(), juce::Rectangle<float> (cx - 40.0f, cy + 0.27f * r, 80.0f, 18.0f),
                 juce::Justification::centred, true);
 }
 
@@ -147,11 +166,12 @@ void EstiloBrasko::dibujarPerillaPequena (juce::Graphics& g, juce::Rectangle<flo
     g.setColour (colorBlanco.withAlpha (0.45f));
     trazarArco (g, cx, cy, r, anguloInicio, anguloFin, 6.0f);
 
-    // The output level is bipolar: its arc grows from 0 dB, not from the minimum.
+    // A level that can go either way (the output level) grows its arc from 0, not from
+    // the minimum.
     auto origen = anguloInicio;
 
-    if (perilla.getComponentID() == "salida")
-        origen = anguloInicio + (float) perilla.valueToProportionOfLength (0.0) * (anguloFin - anguloInicio);
+    if (const auto* valorOrigen = perilla.getProperties().getVarPointer (propiedadOrigenArco))
+        origen = anguloInicio + (float) perilla.valueToProportionOfLength ((double) *valorOrigen) * (anguloFin - anguloInicio);
 
     if (std::abs (anguloValor - origen) > 0.01f)
     {

@@ -28,6 +28,14 @@ public:
     // Weight 0 is Medium, 1 Bold, anything else ExtraBold.
     juce::Font fuente (float altura, int peso) const;
 
+    // What a knob tells the look and feel through its component properties: drawn as the
+    // large knob (bool; its caption and unit text as the two strings), and the value its
+    // small knob's arc grows from (a number; without it, the start of the track).
+    static constexpr const char* propiedadPerillaGrande = "perillaGrande";
+    static constexpr const char* propiedadTitulo = "titulo";
+    static constexpr const char* propiedadUnidad = "unidad";
+    static constexpr const char* propiedadOrigenArco = "origenArco";
+
     void dibujarPerillaDrive (juce::Graphics&, juce::Rectangle<float> area, float posicion,
                               float anguloInicio, float anguloFin, juce::Slider&);
 

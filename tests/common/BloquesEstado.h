@@ -5,7 +5,10 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include "plugin/TablaParametros.h"
+
 #include <random>
+#include <vector>
 
 namespace bloques
 {
@@ -37,7 +40,10 @@ namespace bloques
     {
         auto entero = [&] (int a, int b) { return std::uniform_int_distribution<int> (a, b) (azar); };
         const char* valores[] = { "nan", "inf", "-inf", "1e39", "-1e39", "abc", "", "12,5", "0x10", "99999999999" };
-        const char* ids[] = { "drive", "caracter", "mezcla", "salida", "compensar", "techo", "otro", "" };
+        std::vector<const char*> ids;
+        for (const auto& d : tablaParametros)
+            ids.push_back (d.id);
+        ids.insert (ids.end(), { "otro", "" });
         juce::MemoryBlock bloque (valido);
         auto* bytes = static_cast<juce::uint8*> (bloque.getData());
 
@@ -68,7 +74,7 @@ namespace bloques
                 {
                     hijos << "<PARAM";
                     if (entero (0, 4) > 0)
-                        hijos << " id=\"" << ids[entero (0, 7)] << "\"";
+                        hijos << " id=\"" << ids[(size_t) entero (0, (int) ids.size() - 1)] << "\"";
                     if (entero (0, 4) > 0)
                         hijos << " value=\"" << (entero (0, 1) ? juce::String (valores[entero (0, 9)])
                                                                : juce::String (std::uniform_real_distribution<double> (-1.0e6, 1.0e6) (azar)))

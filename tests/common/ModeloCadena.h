@@ -7,9 +7,10 @@
 // decaying peak readings. The tests feed it and the built module the same audio and
 // the same parameter changes and compare them sample by sample.
 
-#include <juce_dsp/juce_dsp.h>
+#include "CadenaReferencia.h"
 
 #include <cmath>
+#include <memory>
 #include <limits>
 #include <vector>
 
@@ -82,9 +83,7 @@ namespace modelo
         void preparar (double frecuencia, int maximo, int canalesNuevos)
         {
             canales = canalesNuevos;
-            sobremuestreo = std::make_unique<juce::dsp::Oversampling<float>> (
-                (size_t) canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
-            sobremuestreo->initProcessing ((size_t) maximo);
+            sobremuestreo = std::make_unique<CadenaReferencia> (canales, maximo);
 
             for (auto* rampa : { &drive, &caracter, &mezcla, &salida })
                 rampa->preparar (frecuencia, 0.03);
@@ -110,19 +109,21 @@ namespace modelo
             seco.makeCopyOf (b);
             const double rmsEntrada = rms (b, n);
 
-            juce::dsp::AudioBlock<float> bloque (b);
-            auto alto = sobremuestreo->processSamplesUp (bloque);
+            // Drive and character advance once per host sample and serve its four
+            // oversampled neighbours.
+            std::vector<float> g ((size_t) n), c ((size_t) n);
             for (int j = 0; j < n; ++j)
             {
-                const float g = drive.siguiente(), c = caracter.siguiente();
-                for (int ch = 0; ch < canales; ++ch)
-                    for (int k = 0; k < 4; ++k)
-                    {
-                        float& s = alto.getChannelPointer ((size_t) ch)[4 * j + k];
-                        s = curva (g * s, c);
-                    }
+                g[(size_t) j] = drive.siguiente();
+                c[(size_t) j] = caracter.siguiente();
             }
-            sobremuestreo->processSamplesDown (bloque);
+
+            sobremuestreo->procesar (b, [&] (float* alto, int, int)
+            {
+                for (int j = 0; j < n; ++j)
+                    for (int k = 0; k < 4; ++k)
+                        alto[4 * j + k] = curva (g[(size_t) j] * alto[4 * j + k], c[(size_t) j]);
+            });
             const double rmsHumedo = rms (b, n);
 
             if (! a.compensar)
@@ -180,7 +181,7 @@ namespace modelo
         }
 
         int canales = 2;
-        std::unique_ptr<juce::dsp::Oversampling<float>> sobremuestreo;
+        std::unique_ptr<CadenaReferencia> sobremuestreo;
         Rampa drive, caracter, mezcla, salida, compensacion;
         float r = 0.0f;
         std::vector<float> dcEntrada, dcSalida;

@@ -4,6 +4,7 @@
 // and the host tool are, and fixtures that load a fresh instance of the plug-in.
 
 #include "Anfitrion.h"
+#include "plugin/TablaParametros.h"
 
 #include <gtest/gtest.h>
 
@@ -79,5 +80,11 @@ namespace ayudas
     };
 
     // The six parameter IDs in the order the host lists them.
-    inline const juce::StringArray idsParametros { "drive", "caracter", "mezcla", "salida", "compensar", "techo" };
+    inline const juce::StringArray idsParametros = []
+    {
+        juce::StringArray ids;
+        for (const auto& d : tablaParametros)
+            ids.add (d.id);
+        return ids;
+    }();
 }

@@ -6,8 +6,8 @@ namespace
 
     // A value other than the default for each of the six parameters.
     const std::pair<const char*, const char*> cambios[] {
-        { "drive", "21.3" }, { "caracter", "87" }, { "mezcla", "42" },
-        { "salida", "-7.5" }, { "compensar", "off" }, { "techo", "off" },
+        { idDe (Parametro::drive), "21.3" }, { idDe (Parametro::caracter), "87" }, { idDe (Parametro::mezcla), "42" },
+        { idDe (Parametro::salida), "-7.5" }, { idDe (Parametro::compensar), "off" }, { idDe (Parametro::techo), "off" },
     };
 
     void cambiarLosSeis (juce::AudioPluginInstance& instancia)
@@ -53,8 +53,8 @@ namespace
     TEST_P (EstadoEnCadaFormato, GuardarCambiarRestaurarYComparar)
     {
         juce::String error;
-        ASSERT_TRUE (anfitrion::fijarParametro (*instancia, "drive", "3.4", error)) << error;
-        ASSERT_TRUE (anfitrion::fijarParametro (*instancia, "salida", "4.5", error)) << error;
+        ASSERT_TRUE (anfitrion::fijarParametro (*instancia, idDe (Parametro::drive), "3.4", error)) << error;
+        ASSERT_TRUE (anfitrion::fijarParametro (*instancia, idDe (Parametro::salida), "4.5", error)) << error;
 
         procesarUnBloque (*instancia);   // an LV2 plug-in gets parameter changes when it runs
         const auto guardados = valores (*instancia);
@@ -113,7 +113,7 @@ namespace
     {
         // Saved with the wet share at 0: the restored instance must pass its input.
         juce::String error;
-        ASSERT_TRUE (anfitrion::fijarParametro (*instancia, "mezcla", "0", error)) << error;
+        ASSERT_TRUE (anfitrion::fijarParametro (*instancia, idDe (Parametro::mezcla), "0", error)) << error;
         procesarUnBloque (*instancia);
         juce::MemoryBlock estado;
         instancia->getStateInformation (estado);

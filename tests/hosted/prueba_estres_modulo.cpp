@@ -110,14 +110,14 @@ TEST (EstresModulo, BloquesTasasDisposicionesYAutomatizacion)
 
         instancia->releaseResources();
         ASSERT_TRUE (anfitrion::preparar (*instancia, tasas[corrida % 8], maximo, canales, error)) << error;
-        fijar (*instancia, "techo", techo ? 1.0f : 0.0f);
-        fijar (*instancia, "salida", techo ? 1.0f : 0.5f);
+        fijar (*instancia, idDe (Parametro::techo), techo ? 1.0f : 0.0f);
+        fijar (*instancia, idDe (Parametro::salida), techo ? 1.0f : 0.5f);
 
         std::atomic<bool> parar { false };
         std::thread automatizacion ([&instancia, &parar]
         {
             std::mt19937 otro (99);
-            const char* ids[] = { "drive", "caracter", "mezcla", "salida", "compensar" };
+            const char* ids[] = { idDe (Parametro::drive), idDe (Parametro::caracter), idDe (Parametro::mezcla), idDe (Parametro::salida), idDe (Parametro::compensar) };
             while (! parar.load())
             {
                 auto* parametro = anfitrion::buscarParametro (*instancia, ids[otro() % 5]);

@@ -70,7 +70,7 @@ namespace
                           + (caso.conservarLatencia ? ", latency kept" : ""));
             SetUp();
             juce::String error;
-            ASSERT_TRUE (anfitrion::fijarParametro (*instancia, "mezcla", caso.mezcla, error)) << error;
+            ASSERT_TRUE (anfitrion::fijarParametro (*instancia, idDe (Parametro::mezcla), caso.mezcla, error)) << error;
             ASSERT_TRUE (anfitrion::preparar (*instancia, 48000.0, caso.bloque, 2, error)) << error;
             ASSERT_EQ (instancia->getLatencySamples(), 61);
 
@@ -91,7 +91,7 @@ namespace
     TEST_F (Latencia, SinMezclaElRenderDevuelveLaEntrada)
     {
         juce::String error;
-        ASSERT_TRUE (anfitrion::fijarParametro (*instancia, "mezcla", "0", error)) << error;
+        ASSERT_TRUE (anfitrion::fijarParametro (*instancia, idDe (Parametro::mezcla), "0", error)) << error;
         ASSERT_TRUE (anfitrion::preparar (*instancia, 48000.0, 512, 1, error)) << error;
 
         juce::AudioBuffer<float> entrada (1, 12000);

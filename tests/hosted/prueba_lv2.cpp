@@ -5,21 +5,8 @@
 
 namespace
 {
-    struct ParametroLv2
-    {
-        const char* id;
-        const char* nombre;
-        double minimo, maximo, porDefecto;
-    };
-
-    const ParametroLv2 esperados[] {
-        { "drive",     "Drive",               0.0,  30.0,  12.0 },
-        { "caracter",  "Caracter",            0.0, 100.0,  55.0 },
-        { "mezcla",    "Mezcla",              0.0, 100.0, 100.0 },
-        { "salida",    "Salida",            -24.0,  12.0,   0.0 },
-        { "compensar", "Compensar volumen",   0.0,   1.0,   1.0 },
-        { "techo",     "Techo 0 dB",          0.0,   1.0,   1.0 },
-    };
+    // What the bundle must declare: the plug-in's own parameter table.
+    const auto& esperados = tablaParametros;
 
     using Lv2 = ayudas::ConFormato;
 
@@ -81,9 +68,9 @@ TEST (Lv2, SuenaIgualQueElVst3MuestraAMuestra)
 {
     const auto demo = anfitrion::crearDemo();
     const std::vector<std::vector<std::pair<const char*, const char*>>> cambios {
-        { { "drive", "21.5" }, { "caracter", "70" }, { "mezcla", "80" } },
-        { { "salida", "-3" }, { "compensar", "off" }, { "techo", "off" } },
-        { { "caracter", "10" }, { "techo", "on" } },
+        { { idDe (Parametro::drive), "21.5" }, { idDe (Parametro::caracter), "70" }, { idDe (Parametro::mezcla), "80" } },
+        { { idDe (Parametro::salida), "-3" }, { idDe (Parametro::compensar), "off" }, { idDe (Parametro::techo), "off" } },
+        { { idDe (Parametro::caracter), "10" }, { idDe (Parametro::techo), "on" } },
     };
 
     std::vector<juce::AudioBuffer<float>> salidas;

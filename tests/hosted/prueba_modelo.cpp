@@ -19,12 +19,12 @@ namespace
             juce::String error;
             ASSERT_TRUE (anfitrion::fijarParametro (instancia, id, texto, error)) << error;
         };
-        fijar ("drive", juce::String (a.driveDb, 1));
-        fijar ("caracter", juce::String (juce::roundToInt (a.caracter)));
-        fijar ("mezcla", juce::String (juce::roundToInt (a.mezcla)));
-        fijar ("salida", juce::String (a.salidaDb, 1));
-        fijar ("compensar", a.compensar ? "on" : "off");
-        fijar ("techo", a.techo ? "on" : "off");
+        fijar (idDe (Parametro::drive), juce::String (a.driveDb, 1));
+        fijar (idDe (Parametro::caracter), juce::String (juce::roundToInt (a.caracter)));
+        fijar (idDe (Parametro::mezcla), juce::String (juce::roundToInt (a.mezcla)));
+        fijar (idDe (Parametro::salida), juce::String (a.salidaDb, 1));
+        fijar (idDe (Parametro::compensar), a.compensar ? "on" : "off");
+        fijar (idDe (Parametro::techo), a.techo ? "on" : "off");
     }
 
     juce::AudioBuffer<float> material (int canales, int muestras)

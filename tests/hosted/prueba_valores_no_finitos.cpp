@@ -48,13 +48,13 @@ namespace
     const Caso casos[] {
         // The four continuous parameters: NaN is ignored; an infinity is clamped by the
         // framework's parameter range to the range's end.
-        { "drive",    nan, std::nullopt }, { "drive",    inf, 1.0f }, { "drive",    -inf, 0.0f },
-        { "caracter", nan, std::nullopt }, { "caracter", inf, 1.0f }, { "caracter", -inf, 0.0f },
-        { "mezcla",   nan, std::nullopt }, { "mezcla",   inf, 1.0f }, { "mezcla",   -inf, 0.0f },
-        { "salida",   nan, std::nullopt }, { "salida",   inf, 1.0f }, { "salida",   -inf, 0.0f },
+        { idDe (Parametro::drive),    nan, std::nullopt }, { idDe (Parametro::drive),    inf, 1.0f }, { idDe (Parametro::drive),    -inf, 0.0f },
+        { idDe (Parametro::caracter), nan, std::nullopt }, { idDe (Parametro::caracter), inf, 1.0f }, { idDe (Parametro::caracter), -inf, 0.0f },
+        { idDe (Parametro::mezcla),   nan, std::nullopt }, { idDe (Parametro::mezcla),   inf, 1.0f }, { idDe (Parametro::mezcla),   -inf, 0.0f },
+        { idDe (Parametro::salida),   nan, std::nullopt }, { idDe (Parametro::salida),   inf, 1.0f }, { idDe (Parametro::salida),   -inf, 0.0f },
         // The switches: the framework's switch stores on or off, NaN as off.
-        { "compensar", nan, 0.0f }, { "compensar", inf, 1.0f }, { "compensar", -inf, 0.0f },
-        { "techo",     nan, 0.0f }, { "techo",     inf, 1.0f }, { "techo",     -inf, 0.0f },
+        { idDe (Parametro::compensar), nan, 0.0f }, { idDe (Parametro::compensar), inf, 1.0f }, { idDe (Parametro::compensar), -inf, 0.0f },
+        { idDe (Parametro::techo),     nan, 0.0f }, { idDe (Parametro::techo),     inf, 1.0f }, { idDe (Parametro::techo),     -inf, 0.0f },
     };
 
     juce::String textoDe (float v) { return std::isnan (v) ? "NaN" : (v > 0 ? "+inf" : "-inf"); }
@@ -72,8 +72,8 @@ TEST (ValoresNoFinitos, SeIgnoranOSeAcotanYLaSalidaSigueFinita)
 
         // Settings that differ from the defaults, so every ramp is running when the value
         // arrives.
-        const std::pair<const char*, float> ajustes[] { { "drive", 0.7f }, { "caracter", 0.3f }, { "mezcla", 0.8f },
-                                                        { "salida", 0.5f }, { "techo", 0.0f } };
+        const std::pair<const char*, float> ajustes[] { { idDe (Parametro::drive), 0.7f }, { idDe (Parametro::caracter), 0.3f }, { idDe (Parametro::mezcla), 0.8f },
+                                                        { idDe (Parametro::salida), 0.5f }, { idDe (Parametro::techo), 0.0f } };
 
         for (auto* instancia : { a.get(), b.get() })
             for (const auto& [id, valor] : ajustes)

@@ -9,18 +9,19 @@
 #include <vector>
 
 // Shared fixtures of the in-process tests: a real Procesador, prepared the way a host
-// prepares it, with helpers to set parameters and push audio through.
+// prepares it, or the engine alone, with helpers to set parameters and push audio through.
 namespace pruebas
 {
-    inline void fijar (Procesador& p, const char* id, float valorPlano)
+    // As a host sets it: normalised, through the parameter.
+    inline void fijar (Procesador& p, Parametro parametro, float valorPlano)
     {
-        auto* parametro = p.parametros.getParameter (id);
-        parametro->setValueNotifyingHost (parametro->convertTo0to1 (valorPlano));
+        auto* enArbol = p.parametros.getParameter (idDe (parametro));
+        enArbol->setValueNotifyingHost (enArbol->convertTo0to1 (valorPlano));
     }
 
-    inline float leer (Procesador& p, const char* id)
+    inline float leer (Procesador& p, Parametro parametro)
     {
-        return p.parametros.getRawParameterValue (id)->load();
+        return p.parametros.getRawParameterValue (idDe (parametro))->load();
     }
 
     inline void preparar (Procesador& p, double sampleRate, int bloque, int canales = 2)
@@ -34,21 +35,49 @@ namespace pruebas
         p.prepareToPlay (sampleRate, bloque);
     }
 
-    // Processes `senal` (channels x samples) in blocks of `bloque` and returns the output.
-    inline juce::AudioBuffer<float> procesar (Procesador& p, const juce::AudioBuffer<float>& senal, int bloque)
+    // Runs `senal` through `procesarBloque` in blocks of `bloque` and returns the output.
+    template <typename Procesar>
+    juce::AudioBuffer<float> enBloques (const juce::AudioBuffer<float>& senal, int bloque, Procesar&& procesarBloque)
     {
         juce::AudioBuffer<float> salida (senal);
-        juce::MidiBuffer midi;
 
         for (int inicio = 0; inicio < salida.getNumSamples(); inicio += bloque)
         {
-            const int largo = std::min (bloque, salida.getNumSamples() - inicio);
-            juce::AudioBuffer<float> tramo (salida.getArrayOfWritePointers(), salida.getNumChannels(), inicio, largo);
-            p.processBlock (tramo, midi);
+            juce::AudioBuffer<float> tramo (salida.getArrayOfWritePointers(), salida.getNumChannels(), inicio,
+                                            std::min (bloque, salida.getNumSamples() - inicio));
+            procesarBloque (tramo);
         }
 
         return salida;
     }
+
+    // Processes `senal` (channels x samples) in blocks of `bloque` and returns the output.
+    inline juce::AudioBuffer<float> procesar (Procesador& p, const juce::AudioBuffer<float>& senal, int bloque)
+    {
+        juce::MidiBuffer midi;
+        return enBloques (senal, bloque, [&] (juce::AudioBuffer<float>& b) { p.processBlock (b, midi); });
+    }
+
+    // The engine alone, prepared as the processor prepares it, with the six values it
+    // is given and the readings it leaves.
+    struct MotorPrueba
+    {
+        MotorPrueba (double frecuencia, int bloque, int canales = 2) { motor.preparar (frecuencia, bloque, canales); }
+
+        void procesarBloque (juce::AudioBuffer<float>& b, bool puenteado = false)
+        {
+            motor.procesar (b, b.getNumChannels(), ajustes, puenteado, lecturas);
+        }
+
+        juce::AudioBuffer<float> procesar (const juce::AudioBuffer<float>& senal, int bloque, bool puenteado = false)
+        {
+            return enBloques (senal, bloque, [&] (juce::AudioBuffer<float>& b) { procesarBloque (b, puenteado); });
+        }
+
+        Motor motor;
+        AjustesMotor ajustes;
+        LecturasMotor lecturas;
+    };
 
     inline juce::AudioBuffer<float> generar (int canales, int muestras, const std::function<float (int ch, int i)>& f)
     {

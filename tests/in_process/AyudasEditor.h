@@ -21,15 +21,31 @@ namespace juce
 // image, and its children found the way a user sees them.
 namespace pruebas_editor
 {
-    inline juce::String utf8 (const char* texto) { return juce::String::fromUTF8 (texto); }
+    // Every component of the type inside padre, at any depth, in child order.
+    template <typename Tipo>
+    std::vector<Tipo*> descendientes (juce::Component& padre)
+    {
+        std::vector<Tipo*> encontrados;
+        std::function<void (juce::Component&)> buscar = [&] (juce::Component& c)
+        {
+            for (auto* hijo : c.getChildren())
+            {
+                if (auto* t = dynamic_cast<Tipo*> (hijo))
+                    encontrados.push_back (t);
+                buscar (*hijo);
+            }
+        };
+        buscar (padre);
+        return encontrados;
+    }
 
     struct EditorAbierto
     {
         Procesador procesador;
         std::unique_ptr<Editor> editor { std::make_unique<Editor> (procesador) };
 
-        void fijar (const char* id, float valor) { pruebas::fijar (procesador, id, valor); }
-        float leer (const char* id) { return pruebas::leer (procesador, id); }
+        void fijar (Parametro p, float valor) { pruebas::fijar (procesador, p, valor); }
+        float leer (Parametro p) { return pruebas::leer (procesador, p); }
 
         void tick() { static_cast<juce::Timer&> (*editor).timerCallback(); }
 
@@ -42,21 +58,29 @@ namespace pruebas_editor
         }
 
         template <typename Tipo>
-        std::vector<Tipo*> hijos() const
+        std::vector<Tipo*> hijos() const { return descendientes<Tipo> (*editor); }
+
+        // Visible, and so is every part of the window it lies in.
+        bool visible (const juce::Component& c) const
         {
-            std::vector<Tipo*> encontrados;
-            for (auto* hijo : editor->getChildren())
-                if (auto* t = dynamic_cast<Tipo*> (hijo))
-                    encontrados.push_back (t);
-            return encontrados;
+            for (auto* p = &c; p != nullptr && p != editor.get(); p = p->getParentComponent())
+                if (! p->isVisible())
+                    return false;
+            return c.isVisible();
         }
 
-        juce::Slider& perilla (const juce::String& id) const
+        // Where a component sits in the window.
+        juce::Rectangle<int> enVentana (const juce::Component& c) const
+        {
+            return editor->getLocalArea (&c, c.getLocalBounds());
+        }
+
+        juce::Slider& perilla (Parametro p) const
         {
             for (auto* s : hijos<juce::Slider>())
-                if (s->getComponentID() == id)
+                if (s->getComponentID() == idDe (p))
                     return *s;
-            throw std::runtime_error ("no knob " + id.toStdString());
+            throw std::runtime_error (std::string ("no knob for ") + idDe (p));
         }
 
         template <typename Tipo>

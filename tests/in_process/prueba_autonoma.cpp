@@ -85,7 +85,7 @@ TEST (AvisoAutonomo, CadaMotivoSuTextoCabeYSuColor)
         aviso.mostrar (c.motivo);
         EXPECT_TRUE (aviso.isVisible());
         EXPECT_EQ (aviso.getTitulo(), c.titulo);
-        EXPECT_EQ (aviso.getMensaje(), utf8 (c.mensaje));
+        EXPECT_EQ (aviso.getMensaje(), juce::String::fromUTF8 (c.mensaje));
 
         EXPECT_LE (aviso.fuenteMensaje().getStringWidthFloat (aviso.getMensaje()), aviso.areaMensaje().getWidth());
         EXPECT_GT (aviso.areaMensaje().getX(), aviso.areaTitulo().getRight());
@@ -173,7 +173,7 @@ TEST (AjustesAudio, LosTextosDelMarcoEnEspanol)
         EXPECT_NE (juce::translate (ingles), ingles) << "untranslated: " << ingles;
 
     EXPECT_EQ (juce::translate ("Sample rate:"), "Frecuencia de muestreo:");
-    EXPECT_EQ (juce::translate ("Audio buffer size:"), utf8 ("Tama\xc3\xb1o del b\xc3\xba" "fer:"));
+    EXPECT_EQ (juce::translate ("Audio buffer size:"), juce::String::fromUTF8 ("Tama\xc3\xb1o del b\xc3\xba" "fer:"));
 
     SinDispositivos dispositivos;
     juce::Value silenciada (true);

@@ -1,10 +1,9 @@
 #include "AyudasEditor.h"
+#include "Plataforma.h"
 
 #include "plugin/Ajustes.h"
 
 #include <gtest/gtest.h>
-
-#include <malloc.h>
 
 #include <atomic>
 #include <clocale>
@@ -12,37 +11,11 @@
 #include <thread>
 
 using namespace pruebas_editor;
+using pruebas::preparar;
 
 namespace
 {
     const juce::MouseCursor mano { juce::MouseCursor::PointingHandCursor };
-
-    struct Hijo
-    {
-        const char* nombre;
-        juce::Rectangle<int> rectangulo;
-        const char* ayuda;
-    };
-
-    const Hijo perillas[] = {
-        { "drive",    { 302, 119, 256, 256 }, "Cu\xc3\xa1nto empujas el sonido contra la saturaci\xc3\xb3n. Doble clic: valor inicial." },
-        { "caracter", {  56, 130,  76,  76 }, "De Suave (redondo) a Clip (corte seco y agresivo)." },
-        { "mezcla",   { 607, 130,  72,  72 }, "Saturaci\xc3\xb3n en paralelo. Al 100 % solo suena lo saturado." },
-        { "salida",   { 725, 130,  72,  72 }, "Volumen final. Doble clic: 0 dB." },
-    };
-
-    const Hijo interruptores[] = {
-        { "COMPENSAR",  { 595, 21, 127, 34 },
-          "Iguala el volumen para comparar de verdad: que no te enga\xc3\xb1" "e el \xc2\xabm\xc3\xa1s fuerte suena mejor\xc2\xbb." },
-        { "TECHO 0 dB", { 730, 21, 107, 34 }, "Corte final: la salida nunca pasa de 0 dBFS." },
-    };
-
-    const Hijo botonesCaracter[] = {
-        { "Suave",         {  53, 222, 47, 30 }, "" },
-        { "C\xc3\xa1lido", { 106, 222, 47, 30 }, "" },
-        { "Duro",          { 159, 222, 47, 30 }, "" },
-        { "Clip",          { 212, 222, 47, 30 }, "" },
-    };
 }
 
 //==============================================================================
@@ -56,15 +29,16 @@ TEST (EditorDisposicion, VentanaFijaDe860Por450)
 TEST (EditorDisposicion, PerillasEnSuSitioConIdAyudaYGiro)
 {
     EditorAbierto e;
-    ASSERT_EQ (e.hijos<juce::Slider>().size(), 4u);
+    ASSERT_EQ (e.hijos<juce::Slider>().size(), disposicion::perillas.size());
 
-    for (const auto& caso : perillas)
+    for (const auto* ubicacion : disposicion::perillas)
     {
-        SCOPED_TRACE (caso.nombre);
-        auto& s = e.perilla (caso.nombre);
-        EXPECT_EQ (s.getBounds(), caso.rectangulo);
-        EXPECT_EQ (s.getTooltip(), utf8 (caso.ayuda));
-        EXPECT_TRUE (s.isVisible());
+        const auto& parametro = definicion (ubicacion->parametro);
+        SCOPED_TRACE (parametro.id);
+        auto& s = e.perilla (ubicacion->parametro);
+        EXPECT_EQ (e.enVentana (s), ubicacion->area);
+        EXPECT_EQ (s.getTooltip(), utf8 (parametro.ayuda));
+        EXPECT_TRUE (e.visible (s));
         EXPECT_EQ (s.getMouseCursor(), mano);
         EXPECT_EQ (s.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
         EXPECT_EQ (s.getTextBoxPosition(), juce::Slider::NoTextBox);
@@ -77,28 +51,53 @@ TEST (EditorDisposicion, PerillasEnSuSitioConIdAyudaYGiro)
 TEST (EditorDisposicion, InterruptoresYBotonesDeCaracterEnSuSitio)
 {
     EditorAbierto e;
-    ASSERT_EQ (e.hijos<juce::ToggleButton>().size(), 2u);
-    ASSERT_EQ (e.hijos<juce::TextButton>().size(), 4u);
+    ASSERT_EQ (e.hijos<juce::ToggleButton>().size(), disposicion::interruptores.size());
+    ASSERT_EQ (e.hijos<juce::TextButton>().size(), nombresCaracter.size());
 
-    for (const auto& caso : interruptores)
+    for (const auto* ubicacion : disposicion::interruptores)
     {
-        SCOPED_TRACE (caso.nombre);
-        auto& b = e.boton<juce::ToggleButton> (utf8 (caso.nombre));
-        EXPECT_EQ (b.getBounds(), caso.rectangulo);
-        EXPECT_EQ (b.getTooltip(), utf8 (caso.ayuda));
+        const auto& parametro = definicion (ubicacion->parametro);
+        SCOPED_TRACE (parametro.id);
+        auto& b = e.boton<juce::ToggleButton> (utf8 (parametro.titulo));
+        EXPECT_EQ (e.enVentana (b), ubicacion->area);
+        EXPECT_EQ (b.getTooltip(), utf8 (parametro.ayuda));
         EXPECT_EQ (b.getMouseCursor(), mano);
-        EXPECT_TRUE (b.isVisible());
+        EXPECT_TRUE (e.visible (b));
     }
 
-    for (const auto& caso : botonesCaracter)
+    for (int i = 0; i < (int) nombresCaracter.size(); ++i)
     {
-        SCOPED_TRACE (caso.nombre);
-        auto& b = e.boton<juce::TextButton> (utf8 (caso.nombre));
-        EXPECT_EQ (b.getBounds(), caso.rectangulo);
+        SCOPED_TRACE (nombresCaracter[(size_t) i]);
+        auto& b = e.boton<juce::TextButton> (utf8 (nombresCaracter[(size_t) i]));
+        EXPECT_EQ (e.enVentana (b), disposicion::botonCaracter (i));
         EXPECT_TRUE (b.getTooltip().isEmpty());
         EXPECT_EQ (b.getMouseCursor(), mano);
         EXPECT_FALSE (b.getClickingTogglesState());
-        EXPECT_TRUE (b.isVisible());
+        EXPECT_TRUE (e.visible (b));
+    }
+}
+
+// The parts of the window never cover one another, so no part can hide another's
+// controls or paint over them; each control lies inside its part.
+TEST (EditorDisposicion, LasZonasNoSeSolapanYContienenSusControles)
+{
+    EditorAbierto e;
+    const auto zonas = e.hijos<Zona>();
+    ASSERT_EQ (zonas.size(), 5u);
+
+    for (size_t i = 0; i < zonas.size(); ++i)
+    {
+        EXPECT_TRUE (e.editor->getLocalBounds().contains (zonas[i]->getBounds())) << i;
+        bool propios = true, hijos = false;
+        zonas[i]->getInterceptsMouseClicks (propios, hijos);
+        EXPECT_FALSE (propios) << i;
+        EXPECT_TRUE (hijos) << i;
+
+        for (size_t j = i + 1; j < zonas.size(); ++j)
+            EXPECT_FALSE (zonas[i]->getBounds().intersects (zonas[j]->getBounds())) << i << " and " << j;
+
+        for (auto* control : zonas[i]->getChildren())
+            EXPECT_TRUE (zonas[i]->getLocalBounds().contains (control->getBounds())) << i;
     }
 }
 
@@ -109,38 +108,83 @@ TEST (EditorDisposicion, LogoEncimaDeTodoConElHostDelFabricante)
     ASSERT_EQ (logos.size(), 1u);
     auto& logo = *logos.front();
 
-    EXPECT_EQ (logo.getBounds(), juce::Rectangle<int> (26, 12, 206, 70));
+    EXPECT_EQ (e.enVentana (logo), disposicion::logo);
     EXPECT_EQ (logo.getTooltip(), juce::String (ajustes::hostFabricante));
     EXPECT_EQ (logo.getMouseCursor(), mano);
 
-    // Over every control; only the tooltip window, always on top, comes later.
-    const auto& hijos = e.editor->getChildren();
-    for (auto* hijo : hijos)
-    {
-        if (dynamic_cast<juce::TooltipWindow*> (hijo) == nullptr && hijo != logos.front())
-        {
-            EXPECT_LT (hijos.indexOf (hijo), hijos.indexOf (logos.front()));
-        }
-    }
+    // Whatever lies under it, a click anywhere on it reaches the link.
+    e.editor->setVisible (true);
+    for (const auto punto : { disposicion::logo.getTopLeft(), disposicion::logo.getCentre(),
+                              disposicion::logo.getBottomRight() - juce::Point<int> (1, 1) })
+        EXPECT_EQ (e.editor->getComponentAt (punto), &logo) << punto.toString();
 }
 
-// The logo opens the maker's address through the desktop's opener, which the framework
-// looks up in PATH (xdg-open): a stand-in opener records every address it is given.
+namespace
+{
+    // A stand-in for the desktop's opener of web addresses: it records every address it is
+    // given, one per line, in `registro`, while it exists.
+    //  - Linux: the framework runs xdg-open, looked up in PATH; ours comes first in PATH.
+    //  - Windows: the shell runs the command registered for the https class; ours takes its
+    //    place, then the one registered before is put back. (Wine reads that class from the
+    //    machine's registry only; Windows itself may prefer the user's own choice of browser.)
+    class AbridorSustituto
+    {
+    public:
+        AbridorSustituto (const juce::File& carpeta, const juce::File& registro)
+        {
+           #if JUCE_WINDOWS
+            juce::ignoreUnused (carpeta);
+            existiaOrden = juce::WindowsRegistry::valueExists (orden);
+            ordenAnterior = juce::WindowsRegistry::getValue (orden);
+            listo = juce::WindowsRegistry::setValue (orden, "cmd.exe /c echo %1>>\"" + registro.getFullPathName() + "\"");
+           #else
+            const auto abridor = carpeta.getChildFile ("xdg-open");
+            listo = abridor.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + registro.getFullPathName() + "'\n",
+                                             false, false, "\n")
+                 && abridor.setExecutePermission (true);
+            pathAnterior = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "";
+            plataforma::fijarVariable ("PATH", (carpeta.getFullPathName().toStdString() + ":" + pathAnterior).c_str());
+           #endif
+        }
+
+        ~AbridorSustituto()
+        {
+           #if JUCE_WINDOWS
+            if (existiaOrden)
+                juce::WindowsRegistry::setValue (orden, ordenAnterior);
+            else
+                juce::WindowsRegistry::deleteValue (orden);
+           #else
+            plataforma::fijarVariable ("PATH", pathAnterior.c_str());
+           #endif
+        }
+
+        bool listo = false;
+
+    private:
+       #if JUCE_WINDOWS
+        const juce::String orden { "HKEY_CLASSES_ROOT\\https\\shell\\open\\command\\" };
+        bool existiaOrden = false;
+        juce::String ordenAnterior;
+       #else
+        std::string pathAnterior;
+       #endif
+    };
+}
+
+// The logo opens the maker's address through the desktop's opener: a stand-in opener
+// records every address it is given.
 TEST (EditorEnlaceLogo, UnClicAbreLaDireccionYUnArrastreNo)
 {
     const auto carpeta = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getNonexistentChildFile ("brasko-abridor", "");
     ASSERT_TRUE (carpeta.createDirectory());
     const auto registro = carpeta.getChildFile ("abiertos.txt");
-    const auto abridor = carpeta.getChildFile ("xdg-open");
-    ASSERT_TRUE (abridor.replaceWithText ("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + registro.getFullPathName() + "'\n",
-                                          false, false, "\n"));
-    ASSERT_TRUE (abridor.setExecutePermission (true));
-
-    const std::string pathAnterior = std::getenv ("PATH") != nullptr ? std::getenv ("PATH") : "";
-    setenv ("PATH", (carpeta.getFullPathName().toStdString() + ":" + pathAnterior).c_str(), 1);
 
     {
+        AbridorSustituto abridor (carpeta, registro);
+        ASSERT_TRUE (abridor.listo);
+
         EditorAbierto e;
         auto& logo = *e.hijos<Editor::EnlaceLogo>().front();
         auto& componente = static_cast<juce::Component&> (logo);
@@ -154,7 +198,6 @@ TEST (EditorEnlaceLogo, UnClicAbreLaDireccionYUnArrastreNo)
         juce::Thread::sleep (300);   // room for a second opener, if the drag had started one
     }
 
-    setenv ("PATH", pathAnterior.c_str(), 1);
     juce::StringArray abiertos;
     registro.readLines (abiertos);
     abiertos.removeEmptyStrings();
@@ -169,7 +212,9 @@ TEST (EditorDisposicion, NoHayOtrosHijosQueLaVentanaDeAyudaOculta)
     const auto ayudas = e.hijos<juce::TooltipWindow>();
     ASSERT_EQ (ayudas.size(), 1u);
     EXPECT_FALSE (ayudas.front()->isVisible());
-    EXPECT_EQ (e.editor->getNumChildComponents(), 4 + 2 + 4 + 1 + 1);
+    EXPECT_EQ (e.editor->getNumChildComponents(), 5 + 1);
+    EXPECT_EQ (e.hijos<juce::Component>().size(),
+               5 + 1 + disposicion::perillas.size() + disposicion::interruptores.size() + nombresCaracter.size() + 1);
 }
 
 //==============================================================================
@@ -199,7 +244,12 @@ TEST (EditorTitulo, MayusculasConTildeEnCualquierLocale)
         { 75.0, "SATURACI\xc3\x93N  \xc2\xb7  DURO" },  { 100.0, "SATURACI\xc3\x93N  \xc2\xb7  CLIP" },
     };
 
+   #if JUCE_WINDOWS
+    // Windows has no locale of that name: the user's own ("") is the other one a host has.
+    for (const char* locale : { "C", "" })
+   #else
     for (const char* locale : { "C", "C.UTF-8" })
+   #endif
     {
         LocaleDelProceso ambito (locale);
         ASSERT_TRUE (ambito.aplicado) << "locale " << locale << " is not available";
@@ -250,11 +300,6 @@ namespace
             sucesos.push_back ("fin " + juce::String (indice));
         }
     };
-
-    int indiceDe (Procesador& p, const char* id)
-    {
-        return p.parametros.getParameter (id)->getParameterIndex();
-    }
 }
 
 TEST (EditorSeleccionRapida, UnClicEsUnGestoCompletoConUnSoloValor)
@@ -271,7 +316,7 @@ TEST (EditorSeleccionRapida, UnClicEsUnGestoCompletoConUnSoloValor)
     {
         SCOPED_TRACE (caso.boton);
         EditorAbierto e;
-        e.fijar ("caracter", caso.antes);
+        e.fijar (Parametro::caracter, caso.antes);
         e.tick();
         despacharMensajes();
 
@@ -281,12 +326,12 @@ TEST (EditorSeleccionRapida, UnClicEsUnGestoCompletoConUnSoloValor)
         despacharMensajes();
         e.procesador.removeListener (&host);
 
-        const auto i = juce::String (indiceDe (e.procesador, "caracter"));
-        const auto normalizado = e.procesador.parametros.getParameter ("caracter")->convertTo0to1 (caso.despues);
+        const auto i = juce::String ((int) Parametro::caracter);
+        const auto normalizado = e.procesador.parametros.getParameter (idDe (Parametro::caracter))->convertTo0to1 (caso.despues);
         const std::vector<juce::String> esperado { "inicio " + i, "valor " + i + " " + juce::String (normalizado, 4), "fin " + i };
         EXPECT_EQ (host.sucesos, esperado);
-        EXPECT_FLOAT_EQ (e.leer ("caracter"), caso.despues);
-        EXPECT_FLOAT_EQ ((float) e.perilla ("caracter").getValue(), caso.despues);
+        EXPECT_FLOAT_EQ (e.leer (Parametro::caracter), caso.despues);
+        EXPECT_FLOAT_EQ ((float) e.perilla (Parametro::caracter).getValue(), caso.despues);
 
         e.tick();
         EXPECT_TRUE (e.boton<juce::TextButton> (utf8 (caso.boton)).getToggleState());
@@ -306,7 +351,7 @@ TEST (EditorSeleccionRapida, ElBotonEncendidoSigueAlCaracterEnUnTick)
     for (const auto& [valor, nombre] : casos)
     {
         SCOPED_TRACE (valor);
-        e.fijar ("caracter", valor); // as the host would
+        e.fijar (Parametro::caracter, valor); // as the host would
         e.tick();
 
         for (auto* b : e.hijos<juce::TextButton>())
@@ -317,18 +362,18 @@ TEST (EditorSeleccionRapida, ElBotonEncendidoSigueAlCaracterEnUnTick)
 //==============================================================================
 TEST (EditorPerillas, DobleClicVuelveAlValorInicial)
 {
-    const std::tuple<const char*, float, float> casos[] = {
-        { "drive", 27.5f, 12.0f },
-        { "caracter", 3.0f, 55.0f },
-        { "mezcla", 20.0f, 100.0f },
-        { "salida", -18.0f, 0.0f },
+    const std::tuple<Parametro, float, float> casos[] = {
+        { Parametro::drive, 27.5f, 12.0f },
+        { Parametro::caracter, 3.0f, 55.0f },
+        { Parametro::mezcla, 20.0f, 100.0f },
+        { Parametro::salida, -18.0f, 0.0f },
     };
 
     EditorAbierto e;
 
     for (const auto& [id, otro, inicial] : casos)
     {
-        SCOPED_TRACE (id);
+        SCOPED_TRACE (idDe (id));
         e.fijar (id, otro);
         auto& s = e.perilla (id);
         ASSERT_FLOAT_EQ ((float) s.getValue(), otro);
@@ -345,16 +390,16 @@ TEST (EditorPerillas, DobleClicVuelveAlValorInicial)
 TEST (EditorPerillas, ArrastreCompletoEnSusPixeles)
 {
     // Dragging straight up: drive sweeps its range in 320 pixels, the others in 220.
-    const std::tuple<const char*, float, float, float, float> casos[] = {
-        { "drive", 0.0f, 160.0f, 15.0f, 30.0f },
-        { "caracter", 0.0f, 110.0f, 50.0f, 100.0f },
-        { "mezcla", 0.0f, 110.0f, 50.0f, 100.0f },
-        { "salida", -24.0f, 110.0f, -6.0f, 12.0f },
+    const std::tuple<Parametro, float, float, float, float> casos[] = {
+        { Parametro::drive, 0.0f, 160.0f, 15.0f, 30.0f },
+        { Parametro::caracter, 0.0f, 110.0f, 50.0f, 100.0f },
+        { Parametro::mezcla, 0.0f, 110.0f, 50.0f, 100.0f },
+        { Parametro::salida, -24.0f, 110.0f, -6.0f, 12.0f },
     };
 
     for (const auto& [id, desde, mitad, valorMitad, valorFinal] : casos)
     {
-        SCOPED_TRACE (id);
+        SCOPED_TRACE (idDe (id));
         EditorAbierto e;
         e.fijar (id, desde);
         auto& s = e.perilla (id);
@@ -442,15 +487,16 @@ TEST (EditorRefresco, SoloSeRepintaLoQueCambia)
     EXPECT_EQ (espia->areas, nada);
 
     // The mix readout lives in the right panel: still nothing else.
-    tras ([&] { e.fijar ("mezcla", 40.0f); });
+    tras ([&] { e.fijar (Parametro::mezcla, 40.0f); });
     EXPECT_EQ (espia->todo, 0);
     EXPECT_EQ (espia->areas, panelDerecho);
 
-    const std::pair<const char*, float> cambios[] = { { "drive", 20.0f }, { "caracter", 90.0f }, { "compensar", 0.0f } };
+    const std::pair<Parametro, float> cambios[] = { { Parametro::drive, 20.0f }, { Parametro::caracter, 90.0f },
+                                                    { Parametro::compensar, 0.0f } };
 
     for (const auto& [id, valor] : cambios)
     {
-        SCOPED_TRACE (id);
+        SCOPED_TRACE (idDe (id));
         tras ([&] { e.fijar (id, valor); });
         EXPECT_GE (espia->todo, 1);
 
@@ -506,7 +552,7 @@ namespace
     {
         juce::Typeface::clearTypefaceCache();
         despacharMensajes();
-        return (long long) mallinfo2().uordblks;
+        return plataforma::memoriaEnUsoDelMonton();
     }
 
     // What a host does: open the window, let it paint and tick, close it.
@@ -539,12 +585,7 @@ TEST (EditorVidaUtil, AbrirYCerrarMuchasVecesMientrasSuenaElAudio)
 {
     Procesador p;
     const int bloque = 256;
-    juce::AudioProcessor::BusesLayout layout;
-    layout.inputBuses.add (juce::AudioChannelSet::stereo());
-    layout.outputBuses.add (juce::AudioChannelSet::stereo());
-    p.setBusesLayout (layout);
-    p.setRateAndBufferSizeDetails (48000.0, bloque);
-    p.prepareToPlay (48000.0, bloque);
+    preparar (p, 48000.0, bloque);
 
     std::atomic<bool> seguir { true };
     std::atomic<int> bloques { 0 };
@@ -566,15 +607,8 @@ TEST (EditorVidaUtil, AbrirYCerrarMuchasVecesMientrasSuenaElAudio)
         }
     });
 
-    for (int i = 0; i < 12; ++i)
-        abrirUsarYCerrar (p);
-
-    const auto memoriaAntes = memoriaEnUso();
-
     for (int i = 0; i < 40; ++i)
         abrirUsarYCerrar (p);
-
-    const auto memoriaDespues = memoriaEnUso();
 
     while (bloques < 10)
         std::this_thread::yield();
@@ -584,25 +618,39 @@ TEST (EditorVidaUtil, AbrirYCerrarMuchasVecesMientrasSuenaElAudio)
 
     EXPECT_EQ (p.getActiveEditor(), nullptr);
     EXPECT_GT (p.nivelEntrada.load(), 0.1f);
+}
 
+// An editor left behind per opening would keep three typefaces, each with a copy of its
+// ~95 kB font file, and all its components: megabytes over 40 openings.
+TEST (EditorVidaUtil, AbrirYCerrarNoDejaNadaEnElMonton)
+{
     if (! montonVisible)
         GTEST_SKIP() << "the sanitizer runtimes allocate outside malloc's arena, so mallinfo2 cannot "
                         "see the heap; their leak checker covers editors left behind instead";
 
-    // An editor left behind per opening would keep three typefaces, each with a copy
-    // of its ~95 kB font file, and all its components: megabytes over 40 openings.
-    const auto crecimiento = memoriaDespues - memoriaAntes;
+    Procesador p;
+    preparar (p, 48000.0, 256);
+
+    for (int i = 0; i < 12; ++i)
+        abrirUsarYCerrar (p);
+
+    const auto memoriaAntes = memoriaEnUso();
+
+    for (int i = 0; i < 40; ++i)
+        abrirUsarYCerrar (p);
+
+    const auto crecimiento = memoriaEnUso() - memoriaAntes;
     EXPECT_LT (crecimiento, 256 * 1024) << "heap grew by " << crecimiento << " bytes";
 }
 
 TEST (EditorVidaUtil, CerrarDejaLosParametrosComoEstaban)
 {
     EditorAbierto e;
-    e.fijar ("drive", 21.3f);
-    e.fijar ("salida", -7.5f);
+    e.fijar (Parametro::drive, 21.3f);
+    e.fijar (Parametro::salida, -7.5f);
     e.editor.reset();
 
-    EXPECT_NEAR (e.leer ("drive"), 21.3f, 1.0e-4f);
-    EXPECT_NEAR (e.leer ("salida"), -7.5f, 1.0e-4f);
-    EXPECT_FLOAT_EQ (e.leer ("caracter"), 55.0f);
+    EXPECT_NEAR (e.leer (Parametro::drive), 21.3f, 1.0e-4f);
+    EXPECT_NEAR (e.leer (Parametro::salida), -7.5f, 1.0e-4f);
+    EXPECT_FLOAT_EQ (e.leer (Parametro::caracter), 55.0f);
 }

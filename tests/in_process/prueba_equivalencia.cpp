@@ -1,8 +1,8 @@
 // The whole plug-in against an independent model of its chain built on the framework's
 // own oversampler and std::tanh (tests/common/ModeloCadena.h). The engine computes the
 // oversampling and the curve with vector instructions, so every output sample must stay
-// within 1e-6 (full scale 1.0) times the gain applied after the shaper; each line printed
-// says how close it came.
+// within 1e-6 (full scale 1.0; 4e-6 with another C library than GNU libc, see below) times
+// the gain applied after the shaper; each line printed says how close it came.
 #include "Ayudas.h"
 #include "Demo.h"
 #include "ModeloCadena.h"
@@ -13,7 +13,18 @@ using namespace pruebas;
 
 namespace
 {
+    // The engine's vector tanh performs GNU libc's float tanh operation for operation
+    // (engine/TanhVectorial.h); the model calls the platform's std::tanh. Another library's
+    // tanh (MinGW's goes through the Windows C runtime) differs from it by up to 4e-7 per
+    // oversampled sample (the shaper tests' bound), and the two downsampling filters and the
+    // DC blocker add such differences up over their taps: up to 1.63e-6 times the gain after
+    // the shaper was measured under Wine, so 4e-6 there. With GNU libc the model's curve is
+    // the engine's.
+   #if defined(__GLIBC__) && ! defined(__FP_FAST_FMAF)
     constexpr float tolerancia = 1.0e-6f;
+   #else
+    constexpr float tolerancia = 4.0e-6f;
+   #endif
     constexpr int tramos = 21;           // character 0, 5, ... 100 %
     constexpr int muestrasPorTramo = 1500;
 
@@ -33,12 +44,12 @@ namespace
 
     void aplicar (Procesador& p, const modelo::Ajustes& a)
     {
-        fijar (p, "drive", a.driveDb);
-        fijar (p, "caracter", a.caracter);
-        fijar (p, "mezcla", a.mezcla);
-        fijar (p, "salida", a.salidaDb);
-        fijar (p, "compensar", a.compensar ? 1.0f : 0.0f);
-        fijar (p, "techo", a.techo ? 1.0f : 0.0f);
+        fijar (p, Parametro::drive, a.driveDb);
+        fijar (p, Parametro::caracter, a.caracter);
+        fijar (p, Parametro::mezcla, a.mezcla);
+        fijar (p, Parametro::salida, a.salidaDb);
+        fijar (p, Parametro::compensar, a.compensar ? 1.0f : 0.0f);
+        fijar (p, Parametro::techo, a.techo ? 1.0f : 0.0f);
     }
 
     // The demo's kick and sub-bass, pushed 4 dB over full scale now and then.

@@ -12,20 +12,19 @@ using bloques::documento;
 
 namespace
 {
-    const char* const ids[] = { "drive", "caracter", "mezcla", "salida", "compensar", "techo" };
-
-    std::array<float, 6> valores (Procesador& p)
+    // The six values in the table's order.
+    std::array<float, numParametros> valores (Procesador& p)
     {
-        std::array<float, 6> v {};
-        for (size_t i = 0; i < v.size(); ++i)
-            v[i] = leer (p, ids[i]);
+        std::array<float, numParametros> v {};
+        for (const auto& d : tablaParametros)
+            v[(size_t) d.parametro] = leer (p, d.parametro);
         return v;
     }
 
-    void fijarTodos (Procesador& p, const std::array<float, 6>& v)
+    void fijarTodos (Procesador& p, const std::array<float, numParametros>& v)
     {
-        for (size_t i = 0; i < v.size(); ++i)
-            fijar (p, ids[i], v[i]);
+        for (const auto& d : tablaParametros)
+            fijar (p, d.parametro, v[(size_t) d.parametro]);
     }
 
     juce::MemoryBlock guardar (Procesador& p)
@@ -122,7 +121,7 @@ TEST (Estado, ReglasDeRestauracion)
         const auto v = valores (p);
 
         for (size_t i = 0; i < v.size(); ++i)
-            EXPECT_NEAR (v[i], c.esperados[i], 1.0e-5f) << c.nombre << ": " << ids[i];
+            EXPECT_NEAR (v[i], c.esperados[i], 1.0e-5f) << c.nombre << ": " << tablaParametros[i].id;
     }
 }
 
@@ -132,7 +131,7 @@ TEST (Estado, LaRaizGuardadaEsSiempreLaNuestra)
     Procesador p;
     const auto minusculas = bloqueEstado (documento ("brasko808", "<PARAM id=\"drive\" value=\"21\"/>"));
     p.setStateInformation (minusculas.getData(), (int) minusculas.getSize());
-    ASSERT_FLOAT_EQ (leer (p, "drive"), 21.0f);
+    ASSERT_FLOAT_EQ (leer (p, Parametro::drive), 21.0f);
 
     const auto guardado = guardar (p);
     auto xml = juce::AudioProcessor::getXmlFromBinary (guardado.getData(), (int) guardado.getSize());

@@ -3,6 +3,7 @@
 #include "Ayudas.h"
 #include "AyudasEditor.h"
 #include "Estres.h"
+#include "Plataforma.h"
 
 #include <gtest/gtest.h>
 
@@ -61,11 +62,14 @@ namespace
     void hiloAutomatizacion (Procesador& p, Recuento& r)
     {
         std::mt19937 azar (77);
-        const char* ids[] = { "drive", "caracter", "mezcla", "salida", "compensar" };
+        std::vector<juce::RangedAudioParameter*> automatizables;   // all but the ceiling
+        for (const auto& d : tablaParametros)
+            if (d.parametro != Parametro::techo)
+                automatizables.push_back (p.parametros.getParameter (d.id));
 
         while (! r.parar.load())
         {
-            auto* parametro = p.parametros.getParameter (ids[azar() % 5]);
+            auto* parametro = automatizables[azar() % automatizables.size()];
             parametro->setValueNotifyingHost (std::uniform_real_distribution<float> (0.0f, 1.0f) (azar));
             ++r.cambios;
             std::this_thread::sleep_for (std::chrono::microseconds (200));
@@ -85,25 +89,25 @@ TEST (EstresHilos, AudioAutomatizacionYVentanaALaVez)
     // Message thread: the window opens and closes while everything runs, and its own
     // controls move the parameters too.
     std::mt19937 azar (9);
-    const char* perillas[] = { "drive", "caracter", "mezcla", "salida" };
-    const char* botones[] = { "Suave", "C\xc3\xa1lido", "Duro", "Clip" };
+    long gestosDeVentana = 0;
 
     for (int vuelta = 0; vuelta < estres::cuantos (15); ++vuelta)
     {
         auto editor = std::make_unique<Editor> (p);
+        const auto perillas = pruebas_editor::descendientes<juce::Slider> (*editor);
+        const auto botones = pruebas_editor::descendientes<juce::TextButton> (*editor);
+        ASSERT_FALSE (perillas.empty());
+        ASSERT_FALSE (botones.empty());
 
         for (int paso = 0; paso < 20; ++paso)
         {
-            for (auto* hijo : editor->getChildren())
-            {
-                if (auto* perilla = dynamic_cast<juce::Slider*> (hijo))
-                    if (perilla->getComponentID() == perillas[azar() % 4])
-                        perilla->setValue (perilla->proportionOfLengthToValue (std::uniform_real_distribution<double> (0.0, 1.0) (azar)));
+            auto* perilla = perillas[azar() % perillas.size()];
+            perilla->setValue (perilla->proportionOfLengthToValue (std::uniform_real_distribution<double> (0.0, 1.0) (azar)));
 
-                if (auto* boton = dynamic_cast<juce::TextButton*> (hijo))
-                    if (boton->getButtonText() == juce::String::fromUTF8 (botones[azar() % 4]))
-                        boton->triggerClick();
-            }
+            if (azar() % 4 == 0)
+                botones[azar() % botones.size()]->triggerClick();
+
+            ++gestosDeVentana;
 
             pruebas_editor::despacharMensajes();
             static_cast<juce::Timer&> (*editor).timerCallback();
@@ -121,9 +125,10 @@ TEST (EstresHilos, AudioAutomatizacionYVentanaALaVez)
     audio.join();
     automatizacion.join();
 
-    std::printf ("[ stress   ] %ld blocks, %ld samples, %ld automation changes, 0 crashes\n",
-                 r.bloques.load(), r.muestras.load(), r.cambios.load());
+    std::printf ("[ stress   ] %ld blocks, %ld samples, %ld automation changes, %ld window gestures, 0 crashes\n",
+                 r.bloques.load(), r.muestras.load(), r.cambios.load(), gestosDeVentana);
     EXPECT_GT (r.bloques.load(), 0);
+    EXPECT_GT (gestosDeVentana, 0);
     EXPECT_EQ (r.noFinitas.load(), 0);
     EXPECT_EQ (r.sobreTecho.load(), 0);
     EXPECT_EQ (p.getLatencySamples(), 61);
@@ -147,15 +152,15 @@ TEST (EscalaDeEstres, FraccionesAcortanYLoIlegibleNoCuenta)
     for (const auto& c : casos)
     {
         if (c.valor != nullptr)
-            setenv ("BRASKO_STRESS", c.valor, 1);
+            plataforma::fijarVariable ("BRASKO_STRESS", c.valor);
         else
-            unsetenv ("BRASKO_STRESS");
+            plataforma::quitarVariable ("BRASKO_STRESS");
 
         EXPECT_EQ (estres::cuantos (c.base), c.esperado) << "BRASKO_STRESS=" << (c.valor != nullptr ? c.valor : "(unset)");
     }
 
     if (anterior != nullptr)
-        setenv ("BRASKO_STRESS", guardado.c_str(), 1);
+        plataforma::fijarVariable ("BRASKO_STRESS", guardado.c_str());
     else
-        unsetenv ("BRASKO_STRESS");
+        plataforma::quitarVariable ("BRASKO_STRESS");
 }

@@ -57,7 +57,7 @@ TEST (Memoria, ProcessBlockNoReservaEnRegimen)
         asignaciones = 0;
         for (int vuelta = 0; vuelta < 50; ++vuelta)
         {
-            fijar (p, "drive", (float) (vuelta % 30));  // ramps restarting keep it honest
+            fijar (p, Parametro::drive, (float) (vuelta % 30));  // ramps restarting keep it honest
             p.processBlock (bloque, midi);
         }
         contando = false;

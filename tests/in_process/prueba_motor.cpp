@@ -31,30 +31,18 @@ namespace
         return salida;
     }
 
-    struct ContadorLatencia : juce::AudioProcessorListener
-    {
-        int avisos = 0;
-        void audioProcessorParameterChanged (juce::AudioProcessor*, int, float) override {}
-        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails& d) override { avisos += d.latencyChanged ? 1 : 0; }
-    };
-
     float ganancia (float db) { return std::pow (10.0f, db * 0.05f); }
 }
 
-TEST (Motor, LatenciaDe61AnunciadaUnaSolaVez)
+TEST (Motor, LatenciaDe61ACualquierFrecuenciaYBloque)
 {
     for (double sr : { 44100.0, 48000.0, 96000.0 })
         for (int bloque : { 1, 64, 512, 4096 })
         {
-            Procesador p;
-            ContadorLatencia contador;
-            p.addListener (&contador);
-            preparar (p, sr, bloque);
-            preparar (p, sr, bloque);
-            preparar (p, sr * 2.0, bloque * 2);
-            EXPECT_EQ (p.getLatencySamples(), latencia) << sr << " Hz, " << bloque;
-            EXPECT_EQ (contador.avisos, 1) << sr << " Hz, " << bloque;
-            p.removeListener (&contador);
+            Motor motor;
+            EXPECT_EQ (motor.getLatencia(), 0);
+            motor.preparar (sr, bloque, 2);
+            EXPECT_EQ (motor.getLatencia(), latencia) << sr << " Hz, " << bloque;
         }
 }
 
@@ -62,14 +50,13 @@ TEST (Motor, ImpulsoConMezclaCeroSale61MuestrasDespues)
 {
     for (int bloque : { 32, 512 })
     {
-        Procesador p;
-        fijar (p, "mezcla", 0.0f);
-        preparar (p, 48000.0, bloque);
-        procesar (p, silencio (2, 4800), bloque);  // past the fade-in, filters at rest
+        MotorPrueba p (48000.0, bloque);
+        p.ajustes.mezcla = 0.0f;
+        p.procesar (silencio (2, 4800), bloque);  // past the fade-in, filters at rest
 
         const int posicion = 100;
         auto impulso = generar (2, 2048, [] (int, int i) { return i == posicion ? 1.0f : 0.0f; });
-        const auto salida = procesar (p, impulso, bloque);
+        const auto salida = p.procesar (impulso, bloque);
 
         for (int ch = 0; ch < 2; ++ch)
         {
@@ -87,15 +74,15 @@ TEST (Motor, ImpulsoConMezclaCeroSale61MuestrasDespues)
 TEST (Motor, MezclaAl50PorCientoAlineaSecoYHumedo)
 {
     const double sr = 48000.0;
-    Procesador p;
-    fijar (p, "mezcla", 50.0f);
-    fijar (p, "drive", 0.0f);
-    fijar (p, "caracter", 0.0f);
-    fijar (p, "compensar", 0.0f);
-    preparar (p, sr, 512);
+    MotorPrueba p (sr, 512);
+    p.ajustes.mezcla = 50.0f;
+    p.ajustes.driveDb = 0.0f;
+    p.ajustes.caracter = 0.0f;
+    p.ajustes.compensar = false;
+    
 
     const auto entrada = seno (2, 48000, 200.0, sr, 0.01f);
-    const auto salida = procesar (p, entrada, 512);
+    const auto salida = p.procesar (entrada, 512);
     const auto modelo = modeloSeco (entrada, 0, sr, std::vector<float> (48000, 1.0f));
 
     // A one-sample misalignment alone would leave an error of about 2.6 % of the amplitude.
@@ -111,13 +98,13 @@ TEST (Motor, ElPrimerBloqueSubeDesdeCeroEn30ms)
 {
     for (double sr : { 44100.0, 48000.0 })
     {
-        Procesador p;
-        fijar (p, "mezcla", 0.0f);  // mix starts at its target 0: the dry road shows the output ramp
-        preparar (p, sr, 4096);
+        MotorPrueba p (sr, 4096);
+        p.ajustes.mezcla = 0.0f;  // mix starts at its target 0: the dry road shows the output ramp
+        
 
         const int pasos = (int) std::floor (0.03 * sr);
         const auto entrada = seno (2, 4096, 1000.0, sr, 0.5f);
-        const auto salida = procesar (p, entrada, 4096);
+        const auto salida = p.procesar (entrada, 4096);
 
         std::vector<float> rampa (4096);
         for (size_t i = 0; i < rampa.size(); ++i)
@@ -132,15 +119,13 @@ TEST (Motor, ElPrimerBloqueSubeDesdeCeroEn30ms)
 TEST (Motor, UnCambioDuranteLaRampaLaReiniciaDesdeElValorAlcanzado)
 {
     const double sr = 48000.0;
-    Procesador p;
-    fijar (p, "mezcla", 0.0f);
-    fijar (p, "salida", 0.0f);
-    preparar (p, sr, 240);
-    procesar (p, silencio (2, 4800), 240);
+    MotorPrueba p (sr, 240);
+    p.ajustes.mezcla = 0.0f;
+    p.ajustes.salidaDb = 0.0f;
+    p.procesar (silencio (2, 4800), 240);
 
     const auto entrada = seno (2, 4800, 1000.0, sr, 0.5f);
     juce::AudioBuffer<float> salida (entrada);
-    juce::MidiBuffer midi;
 
     // Half way (720 of 1440 steps) towards -6 dB, then a new target of +6 dB.
     std::vector<float> esperado (4800);
@@ -152,13 +137,13 @@ TEST (Motor, UnCambioDuranteLaRampaLaReiniciaDesdeElValorAlcanzado)
 
     for (int inicio = 0; inicio < 4800; inicio += 240)
     {
-        if (inicio == 0)   fijar (p, "salida", -6.0f);
-        if (inicio == 720) fijar (p, "salida", 6.0f);
+        if (inicio == 0)   p.ajustes.salidaDb = -6.0f;
+        if (inicio == 720) p.ajustes.salidaDb = 6.0f;
         juce::AudioBuffer<float> tramo (salida.getArrayOfWritePointers(), 2, inicio, 240);
-        p.processBlock (tramo, midi);
+        p.procesarBloque (tramo);
     }
 
-    // The model restarts the DC blocker at silence, which is where the processor stands
+    // The model restarts the DC blocker at silence, which is where the engine stands
     // after the silent lead-in.
     const auto modelo = modeloSeco (entrada, 0, sr, esperado);
     for (int i = 0; i < 4800; ++i)
@@ -169,12 +154,12 @@ TEST (Motor, ElDcSeApagaEnAmbosCaminos)
 {
     for (float mezcla : { 0.0f, 100.0f })
     {
-        Procesador p;
-        fijar (p, "mezcla", mezcla);
-        fijar (p, "compensar", 0.0f);
-        preparar (p, 48000.0, 512);
+        MotorPrueba p (48000.0, 512);
+        p.ajustes.mezcla = mezcla;
+        p.ajustes.compensar = false;
+        
 
-        const auto salida = procesar (p, generar (2, 96000, [] (int, int) { return 0.5f; }), 512);
+        const auto salida = p.procesar (generar (2, 96000, [] (int, int) { return 0.5f; }), 512);
         EXPECT_GT (std::abs (salida.getSample (0, 2000)), 0.05f) << mezcla;  // DC gets through at first
         EXPECT_LT (std::abs (salida.getSample (0, 95999)), 1.0e-3f) << mezcla;
     }
@@ -182,12 +167,12 @@ TEST (Motor, ElDcSeApagaEnAmbosCaminos)
 
 namespace
 {
-    // Drives the processor with a steady signal for a while and returns the reading.
-    float compensacionTras (Procesador& p, const juce::AudioBuffer<float>& senal, int vueltas)
+    // Drives the engine with a steady signal for a while and returns the reading.
+    float compensacionTras (MotorPrueba& p, const juce::AudioBuffer<float>& senal, int vueltas)
     {
         for (int v = 0; v < vueltas; ++v)
-            procesar (p, senal, 512);
-        return p.compensacionDb.load();
+            p.procesar (senal, 512);
+        return p.lecturas.compensacionDb;
     }
 }
 
@@ -201,46 +186,46 @@ TEST (Motor, CompensacionLimitesSilencioYCanalCero)
 
     for (const auto& c : casos)
     {
-        Procesador p;
-        fijar (p, "drive", c.drive);
-        fijar (p, "caracter", c.caracter);
-        preparar (p, 48000.0, 512);
+        MotorPrueba p (48000.0, 512);
+        p.ajustes.driveDb = c.drive;
+        p.ajustes.caracter = c.caracter;
+        
 
         const auto senal = seno (2, 4800, 750.0, 48000.0, c.amplitud);
         EXPECT_NEAR (compensacionTras (p, senal, 5), c.dbEsperados, 0.001f) << c.nombre;
 
         // Silence, and then a signal on the second channel only, hold the gain reached.
-        const float alcanzada = p.compensacionDb.load();
+        const float alcanzada = p.lecturas.compensacionDb;
         EXPECT_EQ (compensacionTras (p, silencio (2, 4800), 3), alcanzada) << c.nombre;
         auto soloDerecho = senal;
         soloDerecho.clear (0, 0, soloDerecho.getNumSamples());
         EXPECT_EQ (compensacionTras (p, soloDerecho, 3), alcanzada) << c.nombre;
-        EXPECT_GT (p.nivelEntrada.load(), 0.5f * c.amplitud) << "the meters do see channel 1";
+        EXPECT_GT (p.lecturas.nivelEntrada, 0.5f * c.amplitud) << "the meters do see channel 1";
     }
 }
 
 TEST (Motor, CompensacionApagadaLeeCeroYEncendidaSeDesliza)
 {
-    Procesador p;
-    fijar (p, "drive", 30.0f);
-    preparar (p, 48000.0, 512);
+    MotorPrueba p (48000.0, 512);
+    p.ajustes.driveDb = 30.0f;
+    
     const auto senal = seno (2, 512, 750.0, 48000.0, 0.001f);
 
     compensacionTras (p, senal, 100);
-    const float objetivo = p.compensacionDb.load();
+    const float objetivo = p.lecturas.compensacionDb;
     ASSERT_LT (objetivo, -20.0f);
 
-    fijar (p, "compensar", 0.0f);
+    p.ajustes.compensar = false;
     for (int b = 0; b < 20; ++b)
     {
-        procesar (p, senal, 512);
-        ASSERT_EQ (p.compensacionDb.load(), 0.0f) << "block " << b;
+        p.procesar (senal, 512);
+        ASSERT_EQ (p.lecturas.compensacionDb, 0.0f) << "block " << b;
     }
 
     // Back on after a long time off: it starts from unity and glides, never jumps.
-    fijar (p, "compensar", 1.0f);
-    procesar (p, senal, 512);
-    const float primero = p.compensacionDb.load();
+    p.ajustes.compensar = true;
+    p.procesar (senal, 512);
+    const float primero = p.lecturas.compensacionDb;
     EXPECT_LT (primero, 0.0f);
     EXPECT_GT (primero, objetivo / 2.0f);
     EXPECT_NEAR (compensacionTras (p, senal, 20), objetivo, 0.01f);
@@ -254,14 +239,14 @@ TEST (Motor, TechoLimitaYApagadoDejaPasar)
 
         for (int techo = 0; techo < 2; ++techo)
         {
-            Procesador p;
-            fijar (p, "drive", 30.0f);
-            fijar (p, "salida", 12.0f);
-            fijar (p, "caracter", caracter);
-            fijar (p, "compensar", 0.0f);
-            fijar (p, "techo", (float) techo);
-            preparar (p, 48000.0, 512);
-            const auto salida = procesar (p, seno (2, 24000, 55.0, 48000.0, 1.0f), 512);
+            MotorPrueba p (48000.0, 512);
+            p.ajustes.driveDb = 30.0f;
+            p.ajustes.salidaDb = 12.0f;
+            p.ajustes.caracter = caracter;
+            p.ajustes.compensar = false;
+            p.ajustes.techo = techo != 0;
+            
+            const auto salida = p.procesar (seno (2, 24000, 55.0, 48000.0, 1.0f), 512);
             maximos[techo] = salida.getMagnitude (0, salida.getNumSamples());
         }
 
@@ -272,51 +257,48 @@ TEST (Motor, TechoLimitaYApagadoDejaPasar)
 
 TEST (Motor, MedidoresPicoYCaida)
 {
-    Procesador p;
-    preparar (p, 48000.0, 256);
-    procesar (p, silencio (2, 256 * 40), 256);
-    ASSERT_LT (p.nivelEntrada.load(), 1.0e-3f);
+    MotorPrueba p (48000.0, 256);
+    p.procesar (silencio (2, 256 * 40), 256);
+    ASSERT_LT (p.lecturas.nivelEntrada, 1.0e-3f);
 
-    juce::MidiBuffer midi;
     juce::AudioBuffer<float> bloque (2, 256);
     // Late in its block: the input reading takes the block as it arrives, not the dry copy
     // 61 samples later, which would only show the sample in the next block.
     bloque.clear();
     bloque.setSample (0, 250, -0.5f);
-    p.nivelEntrada.store (0.0f);
-    p.processBlock (bloque, midi);
-    EXPECT_EQ (p.nivelEntrada.load(), 0.5f);
+    p.lecturas.nivelEntrada = 0.0f;
+    p.procesarBloque (bloque);
+    EXPECT_EQ (p.lecturas.nivelEntrada, 0.5f);
 
     bloque.clear();
-    p.processBlock (bloque, midi);
-    EXPECT_FLOAT_EQ (p.nivelEntrada.load(), 0.425f);
+    p.procesarBloque (bloque);
+    EXPECT_FLOAT_EQ (p.lecturas.nivelEntrada, 0.425f);
     bloque.clear();
-    p.processBlock (bloque, midi);
-    EXPECT_FLOAT_EQ (p.nivelEntrada.load(), 0.36125f);
+    p.procesarBloque (bloque);
+    EXPECT_FLOAT_EQ (p.lecturas.nivelEntrada, 0.36125f);
 
     // An empty block decays both readings by one step.
-    p.nivelSalida.store (0.8f);
+    p.lecturas.nivelSalida = 0.8f;
     juce::AudioBuffer<float> vacio (2, 0);
-    p.processBlock (vacio, midi);
-    EXPECT_FLOAT_EQ (p.nivelEntrada.load(), 0.36125f * 0.85f);
-    EXPECT_FLOAT_EQ (p.nivelSalida.load(), 0.8f * 0.85f);
+    p.procesarBloque (vacio);
+    EXPECT_FLOAT_EQ (p.lecturas.nivelEntrada, 0.36125f * 0.85f);
+    EXPECT_FLOAT_EQ (p.lecturas.nivelSalida, 0.8f * 0.85f);
 }
 
 TEST (Motor, MedidorDeSalidaConYSinTecho)
 {
     for (int techo = 0; techo < 2; ++techo)
     {
-        Procesador p;
-        fijar (p, "salida", 12.0f);
-        fijar (p, "compensar", 0.0f);
-        fijar (p, "techo", (float) techo);
-        preparar (p, 48000.0, 512);
-        procesar (p, seno (2, 9600, 100.0, 48000.0, 1.0f), 512);
+        MotorPrueba p (48000.0, 512);
+        p.ajustes.salidaDb = 12.0f;
+        p.ajustes.compensar = false;
+        p.ajustes.techo = techo != 0;
+        p.procesar (seno (2, 9600, 100.0, 48000.0, 1.0f), 512);
 
         if (techo == 1)
-            EXPECT_LE (p.nivelSalida.load(), 1.0f);
+            EXPECT_LE (p.lecturas.nivelSalida, 1.0f);
         else
-            EXPECT_GT (p.nivelSalida.load(), 2.0f);
+            EXPECT_GT (p.lecturas.nivelSalida, 2.0f);
     }
 }
 
@@ -326,46 +308,40 @@ TEST (Motor, MonoEsComoElCanalCeroEnEstereo)
     juce::AudioBuffer<float> entradaMono (1, 9000);
     entradaMono.copyFrom (0, 0, entrada, 0, 0, 9000);
 
-    Procesador estereo, mono;
-    preparar (estereo, 44100.0, 300, 2);
-    preparar (mono, 44100.0, 300, 1);
-    ASSERT_EQ (mono.getTotalNumInputChannels(), 1);
+    MotorPrueba estereo (44100.0, 300, 2), mono (44100.0, 300, 1);
 
-    const auto a = procesar (estereo, entrada, 300);
-    const auto b = procesar (mono, entradaMono, 300);
+    const auto a = estereo.procesar (entrada, 300);
+    const auto b = mono.procesar (entradaMono, 300);
 
     for (int i = 0; i < 9000; ++i)
         ASSERT_EQ (a.getSample (0, i), b.getSample (0, i)) << i;
-    EXPECT_EQ (estereo.compensacionDb.load(), mono.compensacionDb.load());
+    EXPECT_EQ (estereo.lecturas.compensacionDb, mono.lecturas.compensacionDb);
 }
 
 TEST (Motor, BloquesMayoresQueLosPreparadosSeProcesanEnTramos)
 {
     const auto entrada = seno (2, 20000, 80.0, 48000.0, 0.9f);
 
-    Procesador porTramos, largo;
-    preparar (porTramos, 48000.0, 256);
-    preparar (largo, 48000.0, 256);
+    MotorPrueba porTramos (48000.0, 256), largo (48000.0, 256);
 
     juce::AudioBuffer<float> a (entrada), b (entrada);
-    juce::MidiBuffer midi;
     for (int inicio = 0; inicio < 20000; inicio += 1000)
     {
         // the host's 1000-sample block against the slices it would have sent itself
         juce::AudioBuffer<float> bloque (b.getArrayOfWritePointers(), 2, inicio, 1000);
-        largo.processBlock (bloque, midi);
+        largo.procesarBloque (bloque);
 
         for (int s = inicio; s < inicio + 1000; s += 256)
         {
             juce::AudioBuffer<float> tramo (a.getArrayOfWritePointers(), 2, s, std::min (256, inicio + 1000 - s));
-            porTramos.processBlock (tramo, midi);
+            porTramos.procesarBloque (tramo);
         }
     }
 
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 20000; ++i)
             ASSERT_EQ (a.getSample (ch, i), b.getSample (ch, i)) << ch << ", " << i;
-    EXPECT_EQ (porTramos.nivelSalida.load(), largo.nivelSalida.load());
+    EXPECT_EQ (porTramos.lecturas.nivelSalida, largo.lecturas.nivelSalida);
 }
 
 TEST (Motor, MuestrasNoFinitasCuentanComoSilencio)
@@ -382,11 +358,9 @@ TEST (Motor, MuestrasNoFinitasCuentanComoSilencio)
         for (int i = 1000; i < 1512; ++i)
             referencia.setSample (ch, i, 0.0f);
 
-    Procesador a, b;
-    preparar (a, 48000.0, 512);
-    preparar (b, 48000.0, 512);
-    const auto salida = procesar (a, conBasura, 512);
-    const auto esperada = procesar (b, referencia, 512);
+    MotorPrueba a (48000.0, 512), b (48000.0, 512);
+    const auto salida = a.procesar (conBasura, 512);
+    const auto esperada = b.procesar (referencia, 512);
 
     for (int ch = 0; ch < 2; ++ch)
         for (int i = 0; i < 4096; ++i)
@@ -394,8 +368,8 @@ TEST (Motor, MuestrasNoFinitasCuentanComoSilencio)
             ASSERT_TRUE (std::isfinite (salida.getSample (ch, i))) << ch << ", " << i;
             ASSERT_EQ (salida.getSample (ch, i), esperada.getSample (ch, i)) << ch << ", " << i;
         }
-    EXPECT_TRUE (std::isfinite (a.compensacionDb.load()));
-    EXPECT_TRUE (std::isfinite (a.nivelEntrada.load()));
+    EXPECT_TRUE (std::isfinite (a.lecturas.compensacionDb));
+    EXPECT_TRUE (std::isfinite (a.lecturas.nivelEntrada));
 }
 
 TEST (Motor, SilencioLargoTrasAudioFuerteNoDejaSubnormales)
@@ -406,11 +380,10 @@ TEST (Motor, SilencioLargoTrasAudioFuerteNoDejaSubnormales)
         if (anfitrionSinDenormales)
             ambito = std::make_unique<juce::ScopedNoDenormals>();
 
-        Procesador p;
-        fijar (p, "mezcla", 60.0f);
-        preparar (p, 48000.0, 512);
-        procesar (p, seno (2, 48000, 60.0, 48000.0, 1.0f), 512);
-        const auto salida = procesar (p, silencio (2, 48000 * 20), 512);
+        MotorPrueba p (48000.0, 512);
+        p.ajustes.mezcla = 60.0f;
+        p.procesar (seno (2, 48000, 60.0, 48000.0, 1.0f), 512);
+        const auto salida = p.procesar (silencio (2, 48000 * 20), 512);
 
         int subnormales = 0;
         for (int ch = 0; ch < 2; ++ch)
@@ -428,16 +401,14 @@ TEST (Motor, PuenteadoEsLaEntradaRetrasadaPorLaLatencia)
 {
     for (int canales : { 1, 2 })
     {
-        Procesador p;
-        preparar (p, 48000.0, 256, canales);
-        juce::MidiBuffer midi;
-        auto entrada = seno (canales, 9600, 97.0, 48000.0, 0.6f);
+        MotorPrueba p (48000.0, 256, canales);
+            auto entrada = seno (canales, 9600, 97.0, 48000.0, 0.6f);
         auto salida = entrada;
 
         for (int inicio = 0; inicio < 9600; inicio += 256)
         {
             juce::AudioBuffer<float> tramo (salida.getArrayOfWritePointers(), canales, inicio, std::min (256, 9600 - inicio));
-            p.processBlockBypassed (tramo, midi);
+            p.procesarBloque (tramo, true);
         }
 
         for (int ch = 0; ch < canales; ++ch)

@@ -4,6 +4,9 @@
 
 using namespace pruebas;
 
+// The parameters as hosts know them. The expected values are written out here on
+// purpose, not read from the plug-in's table: hosts store sessions and automation under
+// these IDs and ranges, so a change to the table must fail this test.
 namespace
 {
     struct Esperado
@@ -46,7 +49,7 @@ TEST (Parametros, SeisEnOrdenConNombresRangosYValoresPorDefecto)
         EXPECT_EQ (par->getNormalisableRange().end, e.maximo);
         EXPECT_EQ (par->getNormalisableRange().skew, 1.0f);
         EXPECT_NEAR (par->getDefaultValue(), e.normalizado, 1.0e-6f);
-        EXPECT_NEAR (leer (p, e.id), e.porDefecto, 1.0e-6f);
+        EXPECT_NEAR (p.parametros.getRawParameterValue (e.id)->load(), e.porDefecto, 1.0e-6f);
         EXPECT_EQ (par->getCurrentValueAsText(), e.textoPorDefecto);
         EXPECT_TRUE (par->isAutomatable());
         EXPECT_FALSE (par->isMetaParameter());

@@ -124,14 +124,14 @@ TEST (EditorPintura, CompensacionApagadaDiceOffEnPiedra)
     const juce::Rectangle<int> lectura (721, 324, 66, 16);
 
     EditorPintado e;
-    e.fijar ("compensar", 0.0f);
+    e.fijar (Parametro::compensar, 0.0f);
     e.procesador.compensacionDb = 4.0f; // whatever the reading, off is off
     e.tick();
     auto imagen = e.pintar();
     EXPECT_GT (contar (imagen, lectura, colorPiedra, 2), 0);
     EXPECT_EQ (contar (imagen, lectura, colorCrema, 30), 0);
 
-    e.fijar ("compensar", 1.0f);
+    e.fijar (Parametro::compensar, 1.0f);
     e.tick();
     imagen = e.pintar();
     EXPECT_GT (contar (imagen, lectura, colorCrema, 2), 0);
@@ -158,8 +158,8 @@ TEST (EditorPintura, LaCurvaSigueAlDriveYAlCaracter)
     {
         SCOPED_TRACE (juce::String (caso.drive) + " dB, " + juce::String (caso.caracter) + " %");
         EditorPintado e;
-        e.fijar ("drive", caso.drive);
-        e.fijar ("caracter", caso.caracter);
+        e.fijar (Parametro::drive, caso.drive);
+        e.fijar (Parametro::caracter, caso.caracter);
         e.tick();
         const auto imagen = e.pintar();
 

@@ -6,8 +6,7 @@
 #include "engine/Sobremuestreador.h"
 
 #include "AyudasRutas.h"
-
-#include <juce_dsp/juce_dsp.h>
+#include "CadenaReferencia.h"
 
 #include <gtest/gtest.h>
 
@@ -167,35 +166,24 @@ namespace
     // The framework's chain, in place.
     Canales procesarReferencia (Canales s, const std::vector<int>& bloques, const Controles* k)
     {
-        const auto canales = s.size();
-        juce::dsp::Oversampling<float> sobremuestreo (canales, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
-        sobremuestreo.initProcessing ((size_t) mayorBloque (bloques));
+        CadenaReferencia referencia ((int) s.size(), mayorBloque (bloques));
         auto p = punteros (s);
         size_t inicio = 0;
 
         for (const int n : bloques)
         {
-            // The framework asserts on empty blocks; for it they change nothing.
-            if (n == 0)
-                continue;
-
             std::vector<float*> desde;
             for (auto* canal : p)
                 desde.push_back (canal + inicio);
 
-            juce::dsp::AudioBlock<float> bloque (desde.data(), canales, (size_t) n);
-            auto alto = sobremuestreo.processSamplesUp (bloque);
-
-            if (k != nullptr)
-                for (size_t j = 0; j < (size_t) n; ++j)
-                    for (size_t ch = 0; ch < canales; ++ch)
+            referencia.procesar (desde.data(), n, [&] (float* alto, int, int)
+            {
+                if (k != nullptr)
+                    for (size_t j = 0; j < (size_t) n; ++j)
                         for (size_t q = 0; q < 4; ++q)
-                        {
-                            float& m = alto.getChannelPointer (ch)[4 * j + q];
-                            m = saturar (k->g[inicio + j] * m, k->c[inicio + j]);
-                        }
+                            alto[4 * j + q] = saturar (k->g[inicio + j] * alto[4 * j + q], k->c[inicio + j]);
+            });
 
-            sobremuestreo.processSamplesDown (bloque);
             inicio += (size_t) n;
         }
 
@@ -335,11 +323,10 @@ TEST_P (PorRuta, LatenciaIgualALaDelFramework)
     Sobremuestreador nuestro;
     nuestro.preparar (2, 512, GetParam());
 
-    juce::dsp::Oversampling<float> framework (2, 2, juce::dsp::Oversampling<float>::filterHalfBandFIREquiripple, true, true);
-    framework.initProcessing (512);
+    const CadenaReferencia framework (2, 512);
 
     EXPECT_EQ (nuestro.getLatencia(), 61.0);
-    EXPECT_EQ (nuestro.getLatencia(), (double) framework.getLatencyInSamples());
+    EXPECT_EQ (nuestro.getLatencia(), framework.getLatencia());
     EXPECT_EQ (nuestro.getRuta(), GetParam());
 }
 

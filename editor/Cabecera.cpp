@@ -1,0 +1,51 @@
+#include "editor/Cabecera.h"
+#include "editor/Textos.h"
+#include "plugin/Ajustes.h"
+#include "style/EstiloBrasko.h"
+
+#include "BinaryData.h"
+
+void EnlaceLogo::mouseUp (const juce::MouseEvent& e)
+{
+    if (e.mouseWasDraggedSinceMouseDown())
+        return;
+
+    juce::URL ("https://" + juce::String (ajustes::hostFabricante)).launchInDefaultBrowser();
+}
+
+Cabecera::Cabecera (Procesador& procesador, const EstiloBrasko& estiloVentana)
+    : estilo (estiloVentana),
+      botonCompensar (procesador, disposicion::botonCompensar),
+      botonTecho (procesador, disposicion::botonTecho)
+{
+    imagenLogo = juce::ImageCache::getFromMemory (BinaryData::logo_png, BinaryData::logo_pngSize);
+
+    addAndMakeVisible (botonCompensar);
+    addAndMakeVisible (botonTecho);
+
+    // Last, so it lies over everything else in its corner.
+    logo.setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    logo.setTooltip (ajustes::hostFabricante);
+    addAndMakeVisible (logo);
+}
+
+void Cabecera::resized()
+{
+    colocar (botonCompensar, disposicion::botonCompensar.area);
+    colocar (botonTecho, disposicion::botonTecho.area);
+    colocar (logo, disposicion::logo);
+}
+
+void Cabecera::pintar (juce::Graphics& g)
+{
+    if (imagenLogo.isValid())
+    {
+        const auto ancho = (float) imagenLogo.getWidth() * disposicion::altoLogo / (float) imagenLogo.getHeight();
+        g.drawImage (imagenLogo, { disposicion::logoImagen.x, disposicion::logoImagen.y, ancho, disposicion::altoLogo },
+                     juce::RectanglePlacement::centred);
+    }
+
+    g.setColour (colorOliva);
+    dibujarTextoEspaciado (g, utf8 ("OVERSAMPLING x4  ·  FASE LINEAL"), estilo.fuente (9.5f, 1),
+                           disposicion::tituloCabecera, juce::Justification::centredRight, 0.04f);
+}

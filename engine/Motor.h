@@ -1,0 +1,73 @@
+#pragma once
+
+#include <juce_audio_basics/juce_audio_basics.h>
+
+#include "engine/Mezclador.h"
+#include "engine/SaturacionVectorial.h"
+#include "engine/Sobremuestreador.h"
+
+#include <vector>
+
+// The six parameter values for one block, in the parameters' own units. A value that is
+// not finite (a host may automate NaN) leaves its target where it was.
+struct AjustesMotor
+{
+    float driveDb = 12.0f;
+    float caracter = 55.0f;     // percent
+    float mezcla = 100.0f;      // percent
+    float salidaDb = 0.0f;
+    bool compensar = true;
+    bool techo = true;
+};
+
+// The readings the window shows: decaying input and output peaks (linear, 1 = full
+// scale) and the compensation gain in dB (0 while compensation is off). The engine
+// decays the levels it is given, so they carry over from block to block.
+struct LecturasMotor
+{
+    float nivelEntrada = 0.0f;
+    float nivelSalida = 0.0f;
+    float compensacionDb = 0.0f;
+};
+
+// The audio engine: drive and the morphing curve at four times the host rate between
+// linear-phase filters, then the aligned dry blend, loudness compensation, DC blocker,
+// output level and ceiling. Nothing here allocates once prepared.
+class Motor
+{
+public:
+    // Allocates and clears all state for up to maxMuestras host samples per call;
+    // never on the audio thread. The level readings are not the engine's: they carry on.
+    void preparar (double frecuencia, int maxMuestras, int canales);
+
+    // In host samples: 61 once prepared, 0 before.
+    int getLatencia() const noexcept { return latencia; }
+
+    // Processes the first canales channels of buffer in place. Blocks longer than
+    // prepared are processed in slices, as if the host had sent them one by one.
+    // Before the first preparation the output is silence.
+    void procesar (juce::AudioBuffer<float>& buffer, int canales, const AjustesMotor& ajustes,
+                   bool puenteado, LecturasMotor& lecturas) noexcept;
+
+private:
+    void procesarTramo (juce::AudioBuffer<float>& buffer, int canales, const AjustesMotor&, LecturasMotor&) noexcept;
+    void fijarObjetivos (const AjustesMotor&) noexcept;
+    void fijarObjetivoCompensacion (bool compensar, float rmsEntrada, float rmsHumedo) noexcept;
+    void saturarSobremuestreado (float* const* alto, int canales, int n) noexcept;
+    void publicar (LecturasMotor&, bool compensar, float picoEntrada, float picoSalida) const noexcept;
+
+    // The 4x oversampler: the framework's half-band FIR design and latency, computed
+    // block-wise with vector instructions (engine/Sobremuestreador.h).
+    Sobremuestreador sobremuestreador;
+    SaturacionVectorial saturacion;
+    Mezclador mezclador;
+
+    juce::SmoothedValue<float> driveSuavizado;
+    juce::SmoothedValue<float> caracterSuavizado;
+    std::vector<float> driveRampa, caracterRampa;
+
+    int muestrasPreparadas = 0;
+    int canalesPreparados = 0;
+    int latencia = 0;
+    bool preparado = false;
+};

@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# The Windows build, checked on Linux: the binaries read with pefile, then everything that
+# runs under Wine (headless, a private WINEPREFIX, an Xvfb of its own), each Windows
+# executable started as few times as possible (Wine's start-up costs about a second):
+#   1. exports, imports and version resources of the module and the app;
+#   2. renders through the Windows module (host tool under Wine) against the Linux
+#      module's renders of the same cases: identical samples required;
+#   3. the window under Wine against the Linux window: same size, and every text's
+#      extent within 1 px (tests/windows/ventanas.py);
+#   4. the standalone app: its window opens, and it quits when its close button is
+#      clicked, saving its settings where Windows keeps an application's (%APPDATA%);
+#   5. the in-process tests cross-built, run once;
+#   6. the installer: silent install, exactly the expected files and uninstall entry,
+#      silent uninstall, nothing left.
+# Nothing here runs on a real Windows machine.
+#
+# usage: tests/windows/check.sh WINDOWS_BUILD LINUX_BUILD
+# Environment: BRASKO_STRESS (stress factor of the in-process tests, 0.1 by default here).
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+[ $# -eq 2 ] || { echo "usage: tests/windows/check.sh WINDOWS_BUILD LINUX_BUILD" >&2; exit 2; }
+windows=$(cd "$1" && pwd)
+linux=$(cd "$2" && pwd)
+python=/usr/bin/python3       # Debian's, with python3-pefile and python3-pil
+
+# shellcheck source=/dev/null
+source "$linux/artefacts.sh"
+linux_vst3=$BRASKO_VST3_BUILT
+linux_host=$BRASKO_HOST_BUILT
+# shellcheck source=/dev/null
+source "$windows/artefacts.sh"
+for f in "$BRASKO_VST3_DLL_BUILT" "$BRASKO_STANDALONE_BUILT" "$BRASKO_HOST_BUILT" "$BRASKO_INSTALLER_BUILT" \
+         "$windows/tests/tests_in_process.exe" "$linux_host" "$linux_vst3"; do
+    [ -e "$f" ] || { echo "missing: $f (build both trees first)" >&2; exit 1; }
+done
+
+work=$windows/windows-tests
+rm -rf "$work"
+mkdir -p "$work"
+failures=()
+fail() { echo "FAILED: $*"; failures+=("$*"); }
+step() { echo; echo "-- $*"; }
+
+# A Unix path as the Windows programs see it (Wine maps / to drive Z:).
+windows_path() { local r=${1//\//\\}; echo "Z:$r"; }
+
+# --- 1. the binaries ----------------------------------------------------------------
+step "exports, imports and version resources (pefile)"
+product=$(basename "$BRASKO_VST3_BUILT" .vst3)
+version=$(sed -n 's/^project(Brasko808 VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
+"$python" "$here/pe.py" "$BRASKO_VST3_DLL_BUILT" "$BRASKO_STANDALONE_BUILT" "Verdascor Studios" "$product" "$version" \
+    || fail "exports, imports or version resource"
+
+# --- Wine, headless ---------------------------------------------------------------
+export WINEPREFIX=${BRASKO_WINEPREFIX:-$windows/wine}
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="     # no Mono or Gecko installer prompts
+
+Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
+xvfb=$!
+stop() { wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
+trap stop EXIT
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=:$(cat "$work/display")
+
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    step "creating the Wine prefix $WINEPREFIX"
+    wineboot -i > "$work/wineboot.log" 2>&1
+fi
+
+# Bookworm's wine says on every start that the 32-bit half is missing: not needed here.
+wine_run() { wine "$@" 2> >(grep -v -e 'wine32 is missing' -e 'multiarch needs to be enabled' \
+                                   -e 'dpkg --add-architecture' -e 'apt-get install wine32' >&2); }
+
+# --- 2. renders -------------------------------------------------------------------
+step "renders: Windows module under Wine against the Linux module"
+# name | block size | settings (the demo is 808 kick and sub-bass, stereo, 48 kHz)
+cases=(
+    "defaults|512|"
+    "defaults, blocks of 64|64|"
+    "defaults, blocks of 4096|4096|"
+    "soft, full drive|1000|--set drive=30 --set caracter=0"
+    "warm, parallel|333|--set caracter=55 --set mezcla=40 --set salida=-6"
+    "clip, no ceiling|64|--set caracter=100 --set drive=24 --set techo=off"
+    "compensated, hard|4096|--set compensar=on --set drive=18 --set caracter=80"
+    "dry only, quiet|1000|--set mezcla=0 --set salida=-24"
+    "latency kept|512|--keep-latency --set drive=6"
+)
+i=0
+for case_ in "${cases[@]}"; do
+    IFS='|' read -r name block settings <<< "$case_"
+    i=$((i + 1))
+    # shellcheck disable=SC2086
+    "$linux_host" render "$work/linux-$i.wav" --module "$linux_vst3" --block "$block" $settings \
+        > "$work/render-linux-$i.log" 2>&1 \
+        || { cat "$work/render-linux-$i.log"; fail "Linux render \"$name\""; }
+    # shellcheck disable=SC2086
+    wine_run "$BRASKO_HOST_BUILT" render "$(windows_path "$work/windows-$i.wav")" \
+         --module "$(windows_path "$BRASKO_VST3_BUILT")" --block "$block" $settings > "$work/render-windows-$i.log" 2>&1 \
+        || { cat "$work/render-windows-$i.log"; fail "Windows render \"$name\""; }
+    "$python" "$here/audio.py" "$name" "$work/linux-$i.wav" "$work/windows-$i.wav" \
+        || fail "render \"$name\" differs"
+done
+
+step "host tool under Wine: info"
+wine_run "$BRASKO_HOST_BUILT" info "$(windows_path "$BRASKO_VST3_BUILT")" | tr -d '\r' > "$work/info-windows.txt" \
+    || fail "Windows info"
+"$linux_host" info "$linux_vst3" > "$work/info-linux.txt" || fail "Linux info"
+# The same but for the module's path.
+if diff <(tail -n +2 "$work/info-linux.txt") <(tail -n +2 "$work/info-windows.txt"); then
+    echo "info: the same as on Linux (factory, classes, buses, layouts, parameters, latency, tail)"
+else
+    fail "info differs from Linux"
+fi
+
+# --- 3. the window ------------------------------------------------------------------
+step "the window under Wine against the Linux window"
+"$linux_host" snapshot "$work/window-linux.png" --module "$linux_vst3" --demo > /dev/null \
+    || fail "Linux snapshot"
+wine_run "$BRASKO_HOST_BUILT" snapshot "$(windows_path "$work/window-windows.png")" \
+     --module "$(windows_path "$BRASKO_VST3_BUILT")" --demo > "$work/snapshot.log" \
+    || { cat "$work/snapshot.log"; fail "Windows snapshot"; }
+"$python" "$here/ventanas.py" "$work/window-linux.png" "$work/window-windows.png" \
+    || fail "the windows differ"
+
+# --- 4. the standalone app ----------------------------------------------------------
+step "standalone app under Wine"
+app_settings="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$product/$product.settings"
+rm -f "$app_settings"
+wine_run "$BRASKO_STANDALONE_BUILT" > "$work/app.log" 2>&1 &
+app=$!
+window=""
+for _ in $(seq 150); do
+    window=$(xdotool search --name "^$product\$" 2>/dev/null | head -1) && [ -n "$window" ] && break
+    sleep 0.2
+done
+if [ -n "$window" ]; then
+    echo "its window \"$product\" opened"
+    # The framework may replace its first native window while it starts up: the one to
+    # click is the one there once it has settled.
+    sleep 2
+    window=$(xdotool search --name "^$product\$" 2>/dev/null | head -1)
+    # The framework draws the window's title bar itself; its close button is at the right
+    # end. (A WM_CLOSE to the whole process, as taskkill sends, would also close the
+    # framework's hidden message window and leave the app unable to quit.)
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + WIDTH - 18)) $((Y + 14)) click 1
+    # Under Wine the app takes 10 to 15 s to close its windows and quit.
+    for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.2; done
+    if kill -0 "$app" 2>/dev/null; then
+        fail "the app did not quit within 40 s of a click on its close button"
+        wine_run taskkill /f /im "$product.exe" > /dev/null 2>&1 || true
+    elif [ -f "$app_settings" ]; then
+        echo "it quit when its close button was clicked, and saved its settings in %APPDATA%\\$product"
+    else
+        fail "the app saved no settings in $app_settings"
+    fi
+else
+    fail "the app's window did not open"
+    wine_run taskkill /f /im "$product.exe" > /dev/null 2>&1 || true
+fi
+wait "$app" 2>/dev/null || true
+
+# --- 5. in-process tests -------------------------------------------------------------
+step "in-process tests under Wine (one run of tests_in_process.exe)"
+BRASKO_STRESS=${BRASKO_STRESS:-0.1} wine_run "$windows/tests/tests_in_process.exe" --gtest_brief=1 \
+    2>&1 | tr -d '\r' > "$work/in-process.log" || true
+if grep -q '^\[  PASSED  \]' "$work/in-process.log" && ! grep -q '^\[  FAILED  \]' "$work/in-process.log"; then
+    grep -E '^\[(==========|  PASSED  )\]' "$work/in-process.log"
+else
+    cat "$work/in-process.log"
+    fail "in-process tests"
+fi
+
+# --- 6. installer ---------------------------------------------------------------------
+step "installer: silent install and uninstall under Wine"
+"$here/installer.sh" "$BRASKO_INSTALLER_BUILT" "$BRASKO_VST3_DLL_BUILT" "$BRASKO_STANDALONE_BUILT" "$product" \
+    || fail "installer"
+
+echo
+if [ ${#failures[@]} -gt 0 ]; then
+    printf 'Windows checks FAILED:\n'; printf '  %s\n' "${failures[@]}"
+    exit 1
+fi
+echo "Windows checks passed (under Wine; nothing here runs on real Windows)"

@@ -9,6 +9,7 @@ set -uo pipefail
 source "$(dirname "$0")/../../scripts/common.sh"
 set +e
 build=${1:-$BUILD}
+command -v audacity > /dev/null || { echo "Audacity is not installed (apt-get install audacity)"; exit 2; }
 load_artefacts "$build"
 work=$(mktemp -d)
 out="$build/test-output/audacity"

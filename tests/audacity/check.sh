@@ -34,11 +34,12 @@ for n in $(seq 190 230); do
 done
 [ -n "${DISPLAY:-}" ] || { echo "FAIL: no Xvfb display"; exit 1; }
 
-# The scripting module, enabled beforehand so that Audacity does not ask.
+# Audacity's settings: the scripting module enabled or not, without asking.
 module=/usr/lib/audacity/modules/mod-script-pipe.so
-cat > "$work/home/.config/audacity/audacity.cfg" <<CFG
+settings() {
+    cat > "$work/home/.config/audacity/audacity.cfg" <<CFG
 [Module]
-mod-script-pipe=1
+mod-script-pipe=$1
 [ModulePath]
 mod-script-pipe=$module
 [ModuleDateTime]
@@ -46,30 +47,77 @@ mod-script-pipe=$(date -r "$module" +%Y-%m-%dT%H:%M:%S)
 [Directories]
 TempDir=$work/tmp
 CFG
+}
+start_audacity() {
+    HOME="$work/home" LV2_PATH="$work/lv2" audacity >> "$work/audacity.log" 2>&1 &
+    audacity_pid=$!
+}
+stop_audacity() {
+    kill "$audacity_pid" 2>/dev/null
+    wait "$audacity_pid" 2>/dev/null
+    audacity_pid=""
+}
 
 pipe=/tmp/audacity_script_pipe.to.$(id -u)
-[ -e "$pipe" ] && { echo "FAIL: another Audacity holds $pipe"; exit 1; }
-HOME="$work/home" LV2_PATH="$work/lv2" audacity > "$work/audacity.log" 2>&1 &
-audacity_pid=$!
+if [ -e "$pipe" ]; then
+    pgrep -u "$(id -u)" -x audacity > /dev/null && { echo "FAIL: another Audacity holds $pipe"; exit 1; }
+    rm -f "$pipe" "/tmp/audacity_script_pipe.from.$(id -u)"   # left by an Audacity that was killed
+fi
+
+# First start: Audacity checks the new plug-in in a process of its own, which would
+# take over the scripting pipe, so the module stays off; its verdict is in the registry.
+settings 0
+start_audacity
+registry="$work/home/.config/audacity/pluginregistry.cfg"
+for _ in $(seq 120); do grep -q "^Path=$BRASKO_LV2_URI\$" "$registry" 2>/dev/null && break; sleep 1; done
+sleep 3
+stop_audacity
+entry=$(grep -A8 "^Path=$BRASKO_LV2_URI\$" "$registry" 2>/dev/null)
+grep -q "^Valid=1$" <<<"$entry" || fail "Audacity's registry does not hold the plug-in as valid: ${entry:-no entry}"
+grep -q "^Enabled=1$" <<<"$entry" || fail "Audacity's registry does not hold the plug-in as enabled: ${entry:-no entry}"
+
+# Second start, with the scripting pipe: the plug-in applied to a tone.
+rm -f "$pipe" "/tmp/audacity_script_pipe.from.$(id -u)"
+settings 1
+start_audacity
 for _ in $(seq 120); do [ -p "$pipe" ] && break; sleep 1; done
 [ -p "$pipe" ] || { echo "FAIL: Audacity's scripting pipe did not appear"; exit 1; }
 
-/usr/bin/python3 - "$out" > "$work/script.log" 2>&1 <<'PY'
-import sys
+timeout 300 /usr/bin/python3 -u - "$out" > "$work/script.log" 2>&1 <<'PY'
+import os, sys, time
 out = sys.argv[1]
-uid = __import__("os").getuid()
-to = open(f"/tmp/audacity_script_pipe.to.{uid}", "w")
-back = open(f"/tmp/audacity_script_pipe.from.{uid}")
+uid = os.getuid()
+pipes = None
+def connect():
+    # Should Audacity close its end while it starts up, the pipes are opened again and
+    # the command sent again.
+    global pipes
+    pipes = (open(f"/tmp/audacity_script_pipe.to.{uid}", "w"), open(f"/tmp/audacity_script_pipe.from.{uid}"))
 def send(command):
-    to.write(command + "\n"); to.flush()
-    reply = ""
-    while True:
-        line = back.readline()
-        if line == "\n" and reply:
-            break
-        reply += line
-    print(f">> {command}\n{reply}")
-    return reply
+    for attempt in range(60):
+        if pipes is None:
+            connect()
+        to, back = pipes
+        try:
+            to.write(command + "\n"); to.flush()
+        except BrokenPipeError:
+            reply = None
+        else:
+            reply = ""
+            while True:
+                line = back.readline()
+                if line == "":
+                    reply = None
+                    break
+                if line == "\n" and reply:
+                    break
+                reply += line
+        if reply is not None:
+            print(f">> {command}\n{reply}")
+            return reply
+        globals()["pipes"] = None
+        time.sleep(2)
+    print(f"no answer to {command}"); sys.exit(1)
 commands = send("GetInfo: Type=Commands Format=Brief")
 if '"Brasko808"' not in commands:
     print("NOT LISTED"); sys.exit(1)
@@ -81,26 +129,42 @@ for c in ["NewStereoTrack:", "SelectTime: Start=0 End=4", "SelectTracks: Track=0
 PY
 [ $? = 0 ] || fail "Audacity's script: $(tail -3 "$work/script.log")"
 
-registry="$work/home/.config/audacity/pluginregistry.cfg"
-entry=$(grep -A8 "^Path=$BRASKO_LV2_URI\$" "$registry" 2>/dev/null)
-grep -q "^Valid=1$" <<<"$entry" || fail "Audacity's registry does not hold the plug-in as valid: $entry"
-grep -q "^Enabled=1$" <<<"$entry" || fail "Audacity's registry does not hold the plug-in as enabled: $entry"
 
+# The processed tone against the plug-in's own rendering of the dry one by the host tool
+# (through the same LV2, latency kept): the same sound, and the offset between the two
+# says whether Audacity removed the plug-in's latency.
 if [ -f "$out/wet.wav" ]; then
-    /usr/bin/python3 - "$out/dry.wav" "$out/wet.wav" <<'PY' || fail "the processed tone is not the plug-in's"
-import sys, wave, struct, math
+    "$BRASKO_HOST_BUILT" render "$out/dry.wav" "$out/reference.wav" --module "$BRASKO_LV2_BUILT" \
+        --block 8192 --keep-latency > "$work/render.log" 2>&1 || fail "brasko-host render: $(cat "$work/render.log")"
+    /usr/bin/python3 - "$out/dry.wav" "$out/wet.wav" "$out/reference.wav" <<'PY' || fail "the processed tone is not the plug-in's"
+import sys, struct, math
 def read(path):
-    w = wave.open(path); n = w.getnframes()
-    data = struct.unpack(f"<{n * w.getnchannels()}h", w.readframes(n))
-    return [x / 32768 for x in data[::w.getnchannels()]]
-dry, wet = read(sys.argv[1]), read(sys.argv[2])
-# The plug-in delays by 61 samples and saturates: the processed tone is the dry one
-# neither sample for sample nor in shape.
-lag = max(range(0, 200), key=lambda k: sum(dry[i] * wet[i + k] for i in range(0, len(dry) - 200, 50)))
-diff = max(abs(a - b) for a, b in zip(dry, wet))
-peak = max(abs(x) for x in wet)
-print(f"processed: peak {peak:.3f}, largest difference from the dry tone {diff:.3f}, delay {lag} samples")
-sys.exit(0 if diff > 0.05 and 0.1 < peak <= 1.0 else 1)
+    data = open(path, "rb").read(); i = 12
+    while i < len(data):
+        kind, size = data[i:i + 4], struct.unpack("<I", data[i + 4:i + 8])[0]
+        body = data[i + 8:i + 8 + size]
+        if kind == b"fmt ":
+            channels, bits = struct.unpack("<H", body[2:4])[0], struct.unpack("<H", body[14:16])[0]
+        if kind == b"data":
+            samples = body
+        i += 8 + size + (size & 1)
+    if bits == 16:
+        values = [x / 32768 for x in struct.unpack(f"<{len(samples) // 2}h", samples)]
+    else:
+        values = list(struct.unpack(f"<{len(samples) // 4}f", samples))
+    return values[::channels]
+dry, wet, reference = (read(p) for p in sys.argv[1:4])
+# From the second second on: the loudness compensation starts from the blocks each host
+# cuts, which differ, and the dry file is the 16-bit copy of Audacity's own tone.
+first, n = 44100, min(len(wet), len(reference)) - 200
+def rms_at(lag):
+    pairs = [(wet[i], reference[i + lag]) for i in range(first, n, 3)]
+    return math.sqrt(sum((a - b) ** 2 for a, b in pairs) / len(pairs))
+lag = min(range(-100, 101), key=rms_at)
+left = "Audacity left the plug-in's latency in place" if lag == 0 else f"offset {lag} samples"
+print(f"Audacity's result against the plug-in's own rendering (latency kept): {rms_at(lag):.4f} RMS apart, "
+      f"{left}; the largest difference from the dry tone is {max(abs(a - b) for a, b in zip(dry, wet)):.3f}")
+sys.exit(0 if rms_at(lag) < 0.01 else 1)
 PY
 fi
 

@@ -18,7 +18,12 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 cleanup() {
-    [ -n "${audacity_pid:-}" ] && kill "$audacity_pid" 2>/dev/null
+    if [ -n "${audacity_pid:-}" ]; then
+        kill "$audacity_pid" 2>/dev/null
+        wait "$audacity_pid" 2>/dev/null
+    fi
+    # A killed Audacity leaves its scripting pipes behind.
+    rm -f "/tmp/audacity_script_pipe.to.$(id -u)" "/tmp/audacity_script_pipe.from.$(id -u)"
     [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
     rm -rf "$work"
 }

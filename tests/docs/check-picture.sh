@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The README's picture (docs/ventana.png) is the window the built module draws at the
-# design's defaults with no audio, pixel for pixel. The LV2 bundle's window opens too.
+# default settings with no audio, pixel for pixel. The LV2 bundle's window opens too.
 # The window is taken through the host tool's snapshot (the module loaded by path, its
 # real window on an X server, captured from the screen) rather than painted in-process:
 # that is what a host shows, and the standalone test shows it equals the app's window.

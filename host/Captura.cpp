@@ -139,6 +139,31 @@ namespace comandos
         }
        #endif
 
+        bool deUnSoloColor (const juce::Image& imagen)
+        {
+            const auto primero = imagen.getPixelAt (0, 0);
+
+            for (int y = 0; y < imagen.getHeight(); ++y)
+                for (int x = 0; x < imagen.getWidth(); ++x)
+                    if (imagen.getPixelAt (x, y) != primero)
+                        return false;
+
+            return true;
+        }
+
+        bool igualesPixelAPixel (const juce::Image& a, const juce::Image& b)
+        {
+            if (a.getBounds() != b.getBounds())
+                return false;
+
+            for (int y = 0; y < a.getHeight(); ++y)
+                for (int x = 0; x < a.getWidth(); ++x)
+                    if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                        return false;
+
+            return true;
+        }
+
         // Plays the demo through the plug-in, then its opening hit once more, so the
         // meters (which decay block by block) show a hit rather than the fade-out.
         bool tocarDemo (juce::AudioPluginInstance& instancia, juce::String& error)
@@ -234,7 +259,28 @@ namespace comandos
         // least a few of its refresh ticks.
         anfitrion::atenderMensajes (1500);
 
-        const auto recorte = capturarVentana (*editor, error);
+        // A window paints on its plug-in's schedule (an LV2 window only as the host's
+        // idle calls reach it), and a busy machine can delay it: the picture is the
+        // first one that is painted (not a single colour) and equal to the one before.
+        juce::Image recorte;
+
+        for (int intento = 0; intento < 40; ++intento)
+        {
+            const auto nuevo = capturarVentana (*editor, error).createCopy();
+
+            if (! nuevo.isValid())
+            {
+                recorte = {};
+                break;
+            }
+
+            if (recorte.isValid() && ! deUnSoloColor (nuevo) && igualesPixelAPixel (nuevo, recorte))
+                break;
+
+            recorte = nuevo;
+            anfitrion::atenderMensajes (250);
+        }
+
         ventana.cerrar();
 
         if (! recorte.isValid())

@@ -4,33 +4,93 @@
 #   <prefix>/lib/lv2/Brasko 808.lv2
 #   <prefix>/bin/brasko-808                  (the standalone app)
 #   <prefix>/share/applications/brasko-808.desktop
-#   <prefix>/share/doc/brasko-808/           (licences)
+#   <prefix>/share/man/man1/brasko-808.1.gz
+#   <prefix>/share/doc/brasko-808/           (copyright in Debian's machine-readable
+#                                             format, changelog)
+
+if(BRASKO_MAINTAINER)
+    set(BRASKO_MAINTAINER_EFECTIVO "${BRASKO_MAINTAINER}")
+else()
+    set(BRASKO_MAINTAINER_EFECTIVO "${BRASKO_FABRICANTE} <paquetes@${hostFabricante}>")
+endif()
+
+# The copyright file carries the fonts' licence in full, from resources/OFL.txt, laid out
+# as the copyright format wants it (every line indented, empty lines as " .").
+file(READ "${PROJECT_SOURCE_DIR}/resources/OFL.txt" BRASKO_OFL)
+string(REGEX REPLACE "[ \t\r]+\n" "\n" BRASKO_OFL "${BRASKO_OFL}")
+string(STRIP "${BRASKO_OFL}" BRASKO_OFL)
+string(REPLACE "\n" "\n " BRASKO_OFL "${BRASKO_OFL}")
+string(REPLACE "\n \n" "\n .\n" BRASKO_OFL "${BRASKO_OFL}")
+string(REPLACE "\n \n" "\n .\n" BRASKO_OFL "${BRASKO_OFL}")
+
+# The changelog's date is the build's, or SOURCE_DATE_EPOCH's for a reproducible one.
+string(TIMESTAMP BRASKO_FECHA_CHANGELOG "%a, %d %b %Y %H:%M:%S +0000" UTC)
+
+set(BRASKO_DOCS_PAQUETE "${CMAKE_BINARY_DIR}/packaging")
+configure_file("${CMAKE_CURRENT_LIST_DIR}/copyright.in" "${BRASKO_DOCS_PAQUETE}/copyright" @ONLY)
+configure_file("${CMAKE_CURRENT_LIST_DIR}/changelog.in" "${BRASKO_DOCS_PAQUETE}/changelog" @ONLY)
+
+# Debian wants the changelog and the manual page compressed with gzip -9n (no name, no
+# time stamp, so the package is the same from the same sources).
+foreach(archivo changelog brasko-808.1)
+    set(origen "${BRASKO_DOCS_PAQUETE}/${archivo}")
+    if(archivo STREQUAL brasko-808.1)
+        set(origen "${CMAKE_CURRENT_LIST_DIR}/${archivo}")
+    endif()
+    add_custom_command(OUTPUT "${BRASKO_DOCS_PAQUETE}/${archivo}.gz"
+        COMMAND gzip -9n -c "${origen}" > "${BRASKO_DOCS_PAQUETE}/${archivo}.gz"
+        DEPENDS "${origen}" VERBATIM)
+    list(APPEND BRASKO_DOCS_COMPRIMIDOS "${BRASKO_DOCS_PAQUETE}/${archivo}.gz")
+endforeach()
+add_custom_target(BraskoDocsPaquete ALL DEPENDS ${BRASKO_DOCS_COMPRIMIDOS})
 
 install(DIRECTORY "${BRASKO_VST3_BUILT}" DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)
 install(DIRECTORY "${BRASKO_LV2_BUILT}" DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS)
 install(PROGRAMS "${BRASKO_STANDALONE_BUILT}" DESTINATION bin RENAME brasko-808)
 configure_file("${CMAKE_CURRENT_LIST_DIR}/brasko-808.desktop.in" "${CMAKE_BINARY_DIR}/brasko-808.desktop" @ONLY)
 install(FILES "${CMAKE_BINARY_DIR}/brasko-808.desktop" DESTINATION share/applications)
-install(FILES "${PROJECT_SOURCE_DIR}/LICENSE" DESTINATION share/doc/brasko-808 RENAME copyright)
-install(FILES "${PROJECT_SOURCE_DIR}/resources/OFL.txt" DESTINATION share/doc/brasko-808
-        RENAME fonts-OFL.txt)
+install(FILES "${BRASKO_DOCS_PAQUETE}/brasko-808.1.gz" DESTINATION share/man/man1)
+install(FILES "${BRASKO_DOCS_PAQUETE}/copyright" "${BRASKO_DOCS_PAQUETE}/changelog.gz"
+        DESTINATION share/doc/brasko-808)
+
+# Stripped as Debian strips them (dh_strip), when the install asks for it: cpack with
+# CPACK_STRIP_FILES, or cmake --install --strip. The plug-ins are installed as folders
+# and the app as a program, which CMake's own stripping leaves alone.
+install(CODE "set(BRASKO_STRIP \"${CMAKE_STRIP}\")\nset(BRASKO_PRODUCTO \"${BRASKO_PRODUCTO}\")")
+install(CODE [[
+    if(CMAKE_INSTALL_DO_STRIP)
+        set(raiz "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+        file(GLOB_RECURSE bibliotecas "${raiz}/lib/vst3/${BRASKO_PRODUCTO}.vst3/*.so"
+                                      "${raiz}/lib/lv2/${BRASKO_PRODUCTO}.lv2/*.so")
+        foreach(binario ${bibliotecas} "${raiz}/bin/brasko-808")
+            execute_process(COMMAND "${BRASKO_STRIP}" --remove-section=.comment --remove-section=.note
+                                    --strip-unneeded "${binario}"
+                            RESULT_VARIABLE resultado)
+            if(NOT resultado EQUAL 0)
+                message(FATAL_ERROR "could not strip ${binario}")
+            endif()
+        endforeach()
+    endif()
+]])
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brasko-808)
 set(CPACK_PACKAGE_VENDOR "${BRASKO_FABRICANTE}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Saturation for 808s, kicks and bass (VST3, LV2 and standalone)")
+# Lines within 80 columns, as Debian's tools read the control file.
 set(CPACK_PACKAGE_DESCRIPTION
-"${BRASKO_PRODUCTO} drives the signal into a waveshaper that morphs from a soft tanh through a
-warm asymmetric curve to a hard clip, at four times the host rate between linear-phase
-filters, with a latency-aligned dry blend, loudness compensation and a 0 dBFS ceiling.
+"${BRASKO_PRODUCTO} drives the signal into a waveshaper that morphs from a soft tanh
+through a warm asymmetric curve to a hard clip, at four times the host rate
+between linear-phase filters, with a latency-aligned dry blend, loudness
+compensation and a 0 dBFS ceiling.
 This package holds the VST3 and LV2 plug-ins and the standalone application.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://${hostFabricante}")
-set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BRASKO_FABRICANTE}")
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${BRASKO_MAINTAINER_EFECTIVO}")
 set(CPACK_DEBIAN_PACKAGE_LICENSE "GPL-3.0")
 # Depends: computed by dpkg-shlibdeps from the libraries the three binaries link, plus the
 # X11 libraries the framework loads at run time for the windows (dlopen, so invisible to

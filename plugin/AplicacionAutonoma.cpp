@@ -1,25 +1,49 @@
-// The standalone app: the framework's window around the plug-in, with its audio settings
-// behind "Options" (ALSA or JACK), plus what a machine without a sound card needs: one
-// clear line when no audio device opens, and a clean quit on SIGTERM as on Ctrl-C or the
-// window's close button. Built into the standalone target only.
-#include <juce_audio_devices/juce_audio_devices.h>
-#include <juce_audio_processors/juce_audio_processors.h>
-#include <juce_audio_utils/juce_audio_utils.h>
-#include <juce_gui_extra/juce_gui_extra.h>
-
-#include <memory>
-
-#include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+// The standalone app: the plug-in's window with the audio settings behind "Opciones"
+// (ALSA or JACK), plus what a machine without a sound card needs: one clear line on the
+// terminal and a notice in the window when no audio device opens, and a clean quit on
+// SIGTERM as on Ctrl-C or the window's close button. Built into the standalone target only.
+#include "plugin/AjustesAudio.h"
+#include "plugin/VentanaAutonoma.h"
 
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <memory>
+
+#if JUCE_LINUX || JUCE_BSD
+ #include <dlfcn.h>
+#endif
 
 namespace
 {
     std::atomic<bool> terminacionPedida { false };
 
     extern "C" void alRecibirSigterm (int) { terminacionPedida = true; }
+
+   #if JUCE_LINUX || JUCE_BSD
+    extern "C" void callarMensajeJack (const char*) {}
+   #endif
+
+    // libjack reports a missing server through its default error and info callbacks,
+    // five lines on stderr each time the framework looks for JACK. The framework loads
+    // libjack itself at run time; the same library's callbacks are set here first, so
+    // the terminal keeps to our own line.
+    void callarJack()
+    {
+       #if JUCE_LINUX || JUCE_BSD
+        using Fijar = void (*) (void (*) (const char*));
+
+        // Kept open for good: the framework opens the same library.
+        if (auto* jack = dlopen ("libjack.so.0", RTLD_LAZY))
+        {
+            if (auto fijar = reinterpret_cast<Fijar> (dlsym (jack, "jack_set_error_function")))
+                fijar (callarMensajeJack);
+
+            if (auto fijar = reinterpret_cast<Fijar> (dlsym (jack, "jack_set_info_function")))
+                fijar (callarMensajeJack);
+        }
+       #endif
+    }
 
     class AplicacionAutonoma : public juce::JUCEApplication,
                                private juce::Timer
@@ -43,11 +67,11 @@ namespace
 
         void initialise (const juce::String&) override
         {
-            ventana = std::make_unique<juce::StandaloneFilterWindow> (
-                getApplicationName(),
-                juce::LookAndFeel::getDefaultLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId),
-                propiedades.getUserSettings(), false);
-            ventana->setVisible (true);
+            callarJack();
+            traducirTextosDelMarco();
+
+            ventana = std::make_unique<VentanaAutonoma> (propiedades.getUserSettings());
+            ventana->mostrar();
 
             avisarSiNoHaySonido();
 
@@ -60,13 +84,14 @@ namespace
             stopTimer();
             ventana = nullptr;
             propiedades.saveIfNeeded();
+            juce::LocalisedStrings::setCurrentMappings (nullptr);
         }
 
         // Saves the plug-in's settings, closes any open dialog first, then quits.
         void systemRequestedQuit() override
         {
             if (ventana != nullptr)
-                ventana->pluginHolder->savePluginState();
+                ventana->getSoporte().savePluginState();
 
             if (juce::ModalComponentManager::getInstance()->cancelAllModalComponents())
             {
@@ -91,9 +116,10 @@ namespace
                 systemRequestedQuit();
         }
 
+        // The window shows the notice; the terminal gets this one line.
         void avisarSiNoHaySonido()
         {
-            auto& dispositivos = ventana->getDeviceManager();
+            auto& dispositivos = ventana->getSoporte().deviceManager;
 
             if (dispositivos.getCurrentAudioDevice() != nullptr)
                 return;
@@ -105,13 +131,13 @@ namespace
 
             const auto mensaje = getApplicationName() + ": no audio device could be opened (tried: "
                                + (probados.isEmpty() ? juce::String ("none available") : probados.joinIntoString (", "))
-                               + "). The window works without sound; pick a device under Options > Audio/MIDI Settings.";
+                               + "). The window works without sound; pick a device under Opciones > Ajustes de audio.";
             std::fprintf (stderr, "%s\n", mensaje.toRawUTF8());
             std::fflush (stderr);
         }
 
         juce::ApplicationProperties propiedades;
-        std::unique_ptr<juce::StandaloneFilterWindow> ventana;
+        std::unique_ptr<VentanaAutonoma> ventana;
     };
 }
 

@@ -6,7 +6,7 @@
 #      (scripts/windows.sh), checked under Wine against stage 1's Linux build;
 #   3. Ardour: the installed LV2 and VST3 in a real DAW, headless;
 #   4. AddressSanitizer + UndefinedBehaviorSanitizer, Debug build (the framework's
-#      assertions and leak detector on): the in-process and hosted tests, shorter stress;
+#      assertions and leak detector on): the in-process, hosted and LV2 tests, shorter stress;
 #   5. ThreadSanitizer: the in-process threaded tests.
 # --quick runs stage 1 only. Environment: see README, "Tests".
 source "$(dirname "$0")/common.sh"
@@ -59,11 +59,11 @@ stress=${BRASKO_SANITIZER_STRESS:-0.1}
 
 stage "AddressSanitizer + UndefinedBehaviorSanitizer (Debug)"
 configure "$BUILD-asan" -DCMAKE_BUILD_TYPE=Debug -DBRASKO_SANITIZERS=address,undefined "${werror[@]}"
-build "$BUILD-asan" tests_in_process tests_hosted
+build "$BUILD-asan" tests_in_process tests_hosted tests_lv2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-BRASKO_STRESS=$stress run_tests "$BUILD-asan" -L 'in_process|hosted'
+BRASKO_STRESS=$stress run_tests "$BUILD-asan" -L 'in_process|hosted|lv2'
 stage_done
 
 stage "ThreadSanitizer: in-process threaded tests"

@@ -25,6 +25,29 @@ grep -q "^	Has latency: *yes, reported by port" <<<"$info" || fail "lv2info show
 grep -q "Author Email" <<<"$info" && fail "lv2info shows an author e-mail: $(grep 'Author Email' <<<"$info")"
 grep -q "Symbol: *latency" <<<"$info" || fail "lv2info lists no port with symbol latency"
 
+# lv2info files it under distortion when the core specification, which defines the
+# plug-in classes, is on the path beside the bundle.
+with_core=$(mktemp -d)
+ln -s "$(cd "$bundle" && pwd)" "$with_core/$(basename "$bundle")"
+ln -s /usr/lib/lv2/core.lv2 "$with_core/core.lv2"
+class=$(LV2_PATH=$with_core lv2info "$uri" 2>&1 | sed -n 's/^\tClass: *//p')
+rm -rf "$with_core"
+[ "$class" = "Distortion Plugin" ] || fail "lv2info gives the class \"$class\", expected \"Distortion Plugin\""
+
+# A description of its own in Spanish and English, not the name again.
+descriptions=$(sordi -i turtle -o ntriples "$bundle/dsp.ttl" "$uri" 2>/dev/null \
+               | grep -F "<$uri> <http://usefulinc.com/ns/doap#description>")
+grep -q '"Saturaci[^ ]*n para 808, [^"]\{80,\}" \.$' <<<"$descriptions" || fail "no Spanish doap:description: $descriptions"
+grep -q '"Saturation for 808s, [^"]\{80,\}"@en' <<<"$descriptions" || fail "no English doap:description: $descriptions"
+
+# Every preset in the bundle has a label a host can show.
+all_triples=$(for f in "$bundle"/*.ttl; do sordi -i turtle -o ntriples "$f" "$uri" 2>/dev/null; done)
+for preset in $(grep -F "<http://www.w3.org/1999/02/22-rdf-syntax-ns#type> <http://lv2plug.in/ns/ext/presets#Preset>" \
+                <<<"$all_triples" | cut -d' ' -f1); do
+    grep -qE "^$preset <http://www.w3.org/2000/01/rdf-schema#label> \"[^\"]+\"" <<<"$all_triples" \
+        || fail "preset $preset has no label"
+done
+
 # The six parameters, as triples: patch:writable, label, range, default, unit.
 triples=$(sordi -i turtle -o ntriples "$bundle/dsp.ttl" "$uri" 2>/dev/null)
 has() { grep -qF -- "$1" <<<"$triples"; }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The Debian package CPack makes from a build tree: control fields and contents, read back
-# with dpkg-deb.
+# with dpkg-deb, and Debian's own checker, lintian (default profile), with no error and
+# no warning.
 # Usage: tests/packaging/check-deb.sh BUILD_DIR VERSION
 set -uo pipefail
 
@@ -23,8 +24,11 @@ field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Version)" = "$version" ] || fail "Version: $(field Version), expected $version from project()"
 [ "$(field Architecture)" = "$arch" ] || fail "Architecture: $(field Architecture), expected $arch"
 [ "$(field Section)" = sound ] || fail "Section: $(field Section)"
-[ -n "$(field Maintainer)" ] || fail "no Maintainer"
+grep -qE '^[^<>]+ <[^<>@ ]+@[^<>@ ]+\.[^<>@ ]+>$' <<<"$(field Maintainer)" \
+    || fail "Maintainer is not a name with an address: $(field Maintainer)"
 [ -n "$(field Description)" ] || fail "no Description"
+long=$(dpkg-deb --field "$deb" Description | awk 'length > 80')
+[ -z "$long" ] || fail "description lines over 80 columns: $long"
 depends=$(field Depends)
 for lib in libc6 libstdc++6 libasound2 libfreetype6 libgcc-s1 libx11-6 libxext6 libxrandr2 libxinerama1 libxcursor1; do
     grep -q "\b$lib\b" <<<"$depends" || fail "Depends lacks $lib: $depends"
@@ -40,13 +44,40 @@ for path in \
     "./usr/bin/brasko-808" \
     "./usr/share/applications/brasko-808.desktop" \
     "./usr/share/doc/brasko-808/copyright" \
-    "./usr/share/doc/brasko-808/fonts-OFL.txt"; do
+    "./usr/share/doc/brasko-808/changelog.gz" \
+    "./usr/share/man/man1/brasko-808.1.gz"; do
     grep -qxF -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
 outside=$(grep -v -e '^\./usr/' -e '^\./$' <<<"$contents")
 [ -z "$outside" ] || fail "files outside /usr: $outside"
-grep -q "GNU GENERAL PUBLIC LICENSE" <(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/brasko-808/copyright) \
-    || fail "the copyright file is not the GPL"
+# The copyright file in Debian's machine-readable format: the GPL by reference to the
+# system's copy, the fonts' licence in full.
+extract() { dpkg-deb --fsys-tarfile "$deb" | tar -xO "$1"; }
+copyright=$(extract ./usr/share/doc/brasko-808/copyright)
+head -1 <<<"$copyright" | grep -qx "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/" \
+    || fail "the copyright file is not in the machine-readable format"
+grep -q '"/usr/share/common-licenses/GPL-3"' <<<"$copyright" || fail "the copyright file does not refer to the common GPL-3"
+grep -qx "License: OFL-1.1" <<<"$copyright" || fail "the copyright file has no OFL-1.1 licence paragraph"
+grep -q "SIL OPEN FONT LICENSE Version 1.1" <<<"$copyright" || fail "the copyright file lacks the OFL's text"
+grep -q "^Files: resources/PlusJakartaSans-" <<<"$copyright" || fail "the copyright file does not list the fonts"
+
+# The changelog names this version; the manual page reads without warnings.
+extract ./usr/share/doc/brasko-808/changelog.gz | gzip -dc | head -1 | grep -q "^brasko-808 ($version) " \
+    || fail "the changelog does not start with version $version"
+manual=$(extract ./usr/share/man/man1/brasko-808.1.gz | gzip -dc | LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l - 2>&1 >/dev/null)
+[ -z "$manual" ] || fail "man reports: $manual"
+
+# Stripped binaries.
+mkdir -p "$work/root" && dpkg-deb -x "$deb" "$work/root"
+while IFS= read -r -d '' binary; do
+    file -b "$binary" | grep -q ", stripped" || fail "not stripped: ${binary#"$work/root"}"
+done < <(find "$work/root/usr" -type f \( -name '*.so' -o -path '*/bin/*' \) -print0)
+
+# lintian, default profile: nothing above information.
+lintian --no-tag-display-limit "$deb" > "$work/lintian.txt" 2> "$work/lintian.err"
+problems=$(grep -E '^[EW]: ' "$work/lintian.txt")
+[ -z "$problems" ] || fail "lintian reports:
+$problems"
 mode=$(dpkg-deb --contents "$deb" | grep ' ./usr/bin/brasko-808$' | awk '{print $1}')
 [ "$mode" = "-rwxr-xr-x" ] || fail "usr/bin/brasko-808 has mode $mode"
 
@@ -54,4 +85,4 @@ if [ $failures -gt 0 ]; then
     echo "FAILED: $failures problem(s)"
     exit 1
 fi
-echo "PASSED ($(basename "$deb"), Depends: $depends)"
+echo "PASSED ($(basename "$deb"), Depends: $depends; lintian: $(grep -c '' "$work/lintian.txt") line(s), none an error or warning)"

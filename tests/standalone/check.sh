@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
 # The standalone app on a machine with no sound card, in a real X server (Xvfb): it
-# starts, says why there is no sound, shows the plug-in's window exactly as a host shows
-# it, and quits with status 0 on SIGTERM and on Ctrl-C (SIGINT).
-# Usage: tests/standalone/check.sh APP HOST_TOOL VST3_MODULE
+# starts, says why there is no sound in one line on the terminal and in a notice in its
+# window, shows the plug-in's window exactly as a host shows it, has the logo as its
+# window icon, and quits with status 0 on SIGTERM and on Ctrl-C (SIGINT). The window's
+# picture is kept in OUT_DIR (standalone-no-device.png) when given.
+# Usage: tests/standalone/check.sh APP HOST_TOOL VST3_MODULE [OUT_DIR]
 set -uo pipefail
 
 app=$1
 host_tool=$2
 module=$3
+out_dir=${4:-}
 work=$(mktemp -d)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -42,7 +45,10 @@ run_app() {
     [ -n "$window" ] || fail "no window named \"Brasko 808\" appeared ($signal run)"
     xdotool mousemove 1 1
     sleep 2
-    [ "$signal" = TERM ] && xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$work/screen.png"
+    if [ "$signal" = TERM ]; then
+        xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$work/screen.png"
+        xprop -id "$window" _NET_WM_ICON > "$work/icon.txt" 2>&1
+    fi
     kill -"$signal" "$app_pid"
     local status=0
     for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
@@ -58,35 +64,74 @@ run_app() {
 run_app TERM
 run_app INT
 
-# No sound card here: the app says so on stderr instead of failing.
-if ! grep -q '[0-9]' /proc/asound/cards 2>/dev/null; then
+# No sound card here: the app says so on stderr instead of failing, in one line of its
+# own (libjack's messages about a missing server are kept off the terminal).
+no_card=0
+grep -q '[0-9]' /proc/asound/cards 2>/dev/null || no_card=1
+if [ $no_card = 1 ]; then
     grep -q "no audio device could be opened" "$work/err-TERM.txt" \
         || fail "no message about the missing audio device on stderr: $(cat "$work/err-TERM.txt")"
+    lines=$(grep -c '' "$work/err-TERM.txt")
+    [ "$lines" = 1 ] || fail "$lines lines on stderr, expected our one line: $(cat "$work/err-TERM.txt")"
 fi
+
+# The logo as the window's icon: a square picture, not blank.
+head -1 "$work/icon.txt" | grep -q "Icon (128 x 128)" || fail "no 128 x 128 window icon: $(head -1 "$work/icon.txt")"
+drawn=$(tail -n +2 "$work/icon.txt" | tr -d ' \t\n' | wc -c)
+[ "$drawn" -gt 1000 ] || fail "the window icon is nearly empty ($drawn drawn pixels)"
 
 # The window shows the plug-in's editor exactly as a host shows it.
 "$host_tool" snapshot "$work/editor.png" --module "$module" > /dev/null 2> "$work/snapshot.err" \
     || fail "brasko-host snapshot failed: $(cat "$work/snapshot.err")"
-match=$(/usr/bin/python3 - "$work/screen.png" "$work/editor.png" <<'PY'
+# Above the editor, with no sound card, the notice: the palette's cream with the red dot
+# of "no sound", as wide as the editor and 40 pixels high.
+match=$(/usr/bin/python3 - "$work/screen.png" "$work/editor.png" "$no_card" "${out_dir:-}" <<'PY'
 import sys
 from PIL import Image, ImageChops
 screen = Image.open(sys.argv[1]).convert("RGB")
 editor = Image.open(sys.argv[2]).convert("RGB")
+no_card, out_dir = sys.argv[3] == "1", sys.argv[4]
 w, h = editor.size
 # The editor sits under the window's title bar and notice; look for it where it can be.
 anchor = editor.getpixel((0, 0))
+found = None
 for y in range(0, screen.height - h + 1):
     for x in range(0, screen.width - w + 1):
         if screen.getpixel((x, y)) != anchor:
             continue
         if ImageChops.difference(screen.crop((x, y, x + w, y + h)), editor).getbbox() is None:
-            print(f"{x},{y}")
-            sys.exit(0)
-print("none")
+            found = (x, y)
+            break
+    if found:
+        break
+if not found:
+    print("none")
+    sys.exit(0)
+x, y = found
+problems = []
+if no_card:
+    notice = screen.crop((x, y - 40, x + w, y))
+    cream = (0xed, 0xea, 0xe2)
+    share = sum(1 for p in notice.getdata() if p == cream) / (w * 40)
+    if share < 0.75:
+        problems.append(f"the 40 rows above the editor are not the notice (cream share {share:.2f})")
+    dot = screen.getpixel((x + 20, y - 20))
+    if not (dot[0] > 200 and dot[1] < 120 and dot[2] < 100):
+        problems.append(f"no red dot in the notice: {dot}")
+    ink = sum(1 for p in notice.crop((100, 8, 650, 32)).getdata() if max(p) < 120)
+    if ink < 300:
+        problems.append(f"no text in the notice ({ink} dark pixels)")
+if out_dir:
+    # The window from its title bar down: title bar, notice, editor.
+    top = max(0, y - 40 - 26)
+    screen.crop((x, top, x + w, y + h)).save(f"{out_dir}/standalone-no-device.png")
+print(f"{x},{y}" + "".join(f"|{p}" for p in problems))
 PY
 )
 [ "$match" != none ] || fail "the app's window does not show the plug-in's editor pixel for pixel"
-echo "editor found in the app's window at $match"
+IFS='|' read -r -a parts <<<"$match"
+echo "editor found in the app's window at ${parts[0]}"
+for problem in "${parts[@]:1}"; do fail "$problem"; done
 
 if [ $failures -gt 0 ]; then
     echo "FAILED: $failures problem(s)"

@@ -1,0 +1,367 @@
+// The LV2 entry points hosts call, wrapped around the framework's LV2 client, whose own
+// entry points are compiled under other names (CMakeLists.txt). The framework's client
+// takes the host's maximum block length only from a 4-byte atom:Int or an atom:Long,
+// and sizes its audio buffer and the processor from it. Around it this file:
+//  - reads the block length from an atom:Int or atom:Long of 4 or 8 bytes (Audacity
+//    sends 8-byte atom:Int options), and refuses the instance cleanly when there is
+//    none or it is not a positive integer;
+//  - gives the framework at most `muestrasPorTramo`, so a host's huge maximum (Audacity
+//    passes 1048576) costs no memory in proportion to it;
+//  - runs a longer host block as consecutive slices of that length, moving the audio
+//    ports along and gathering every slice's output events into the host's sequence.
+// Built into the LV2 target only.
+#include <lv2/atom/atom.h>
+#include <lv2/buf-size/buf-size.h>
+#include <lv2/core/lv2.h>
+#include <lv2/instance-access/instance-access.h>
+#include <lv2/options/options.h>
+#include <lv2/state/state.h>
+#include <lv2/ui/ui.h>
+#include <lv2/urid/urid.h>
+
+// The LV2 headers' own inline code trips GCC's -Wparentheses.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wparentheses"
+#include <lv2/atom/util.h>
+#pragma GCC diagnostic pop
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <optional>
+#include <vector>
+
+extern "C" const LV2_Descriptor* descriptorLv2DelMarco (uint32_t indice);
+extern "C" const LV2UI_Descriptor* descriptorUiLv2DelMarco (uint32_t indice);
+
+namespace
+{
+    // Longest run the framework's client and the processor are prepared for. Hosts'
+    // real-time blocks stay below it; longer ones arrive in slices of this length.
+    constexpr uint32_t muestrasPorTramo = 8192;
+
+    // The framework numbers the audio ports first, inputs then outputs (the plug-in's
+    // default layout: stereo in, stereo out), then the event input and output, latency,
+    // free-wheeling and enabled ports.
+    constexpr uint32_t puertosDeAudio = 4;
+    constexpr uint32_t puertoEventosEntrada = puertosDeAudio;
+    constexpr uint32_t puertoEventosSalida = puertosDeAudio + 1;
+    constexpr uint32_t numeroDePuertos = puertosDeAudio + 5;
+
+    // Room for one slice's output events: the parameters' patch:Set messages and a
+    // state change, far less than the minimum size the Turtle asks of hosts.
+    constexpr uint32_t capacidadEventos = 16384;
+
+    // The framework's extension without an instance handle (its Turtle writer).
+    constexpr const char* uriRecuerdoTurtle = "https://lv2-extensions.juce.com/turtle_recall";
+
+    const LV2_Descriptor& marco()
+    {
+        static const LV2_Descriptor* const descriptor = descriptorLv2DelMarco (0);
+        return *descriptor;
+    }
+
+    const LV2_Feature* buscarFuncion (const LV2_Feature* const* funciones, const char* uri)
+    {
+        for (auto* f = funciones; f != nullptr && *f != nullptr; ++f)
+            if (std::strcmp ((*f)->URI, uri) == 0)
+                return *f;
+
+        return nullptr;
+    }
+
+    template <typename Tipo>
+    const Tipo* buscarDatos (const LV2_Feature* const* funciones, const char* uri)
+    {
+        const auto* f = buscarFuncion (funciones, uri);
+        return f != nullptr ? static_cast<const Tipo*> (f->data) : nullptr;
+    }
+
+    // An integer option as hosts send it: atom:Int or atom:Long, of 4 or 8 bytes.
+    std::optional<int64_t> leerEntero (const LV2_Options_Option& opcion, LV2_URID tipoInt, LV2_URID tipoLong)
+    {
+        if ((opcion.type != tipoInt && opcion.type != tipoLong) || opcion.value == nullptr)
+            return std::nullopt;
+
+        if (opcion.size == sizeof (int32_t))
+        {
+            int32_t valor;
+            std::memcpy (&valor, opcion.value, sizeof valor);
+            return valor;
+        }
+
+        if (opcion.size == sizeof (int64_t))
+        {
+            int64_t valor;
+            std::memcpy (&valor, opcion.value, sizeof valor);
+            return valor;
+        }
+
+        return std::nullopt;
+    }
+
+    bool esFinDeOpciones (const LV2_Options_Option& opcion)
+    {
+        return opcion.key == 0 || opcion.value == nullptr;
+    }
+
+    // The host's maximum block length; 0 when it gives none, or not as an integer.
+    int64_t leerMaximo (const LV2_URID_Map& mapa, const LV2_Options_Option* opciones)
+    {
+        const auto clave = mapa.map (mapa.handle, LV2_BUF_SIZE__maxBlockLength);
+        const auto tipoInt = mapa.map (mapa.handle, LV2_ATOM__Int);
+        const auto tipoLong = mapa.map (mapa.handle, LV2_ATOM__Long);
+
+        for (auto* o = opciones; ! esFinDeOpciones (*o); ++o)
+            if (o->key == clave)
+                return leerEntero (*o, tipoInt, tipoLong).value_or (0);
+
+        return 0;
+    }
+
+    // The host's options with the maximum block length as the framework reads it: a
+    // 4-byte atom:Int, pointing at `maximo`.
+    std::vector<LV2_Options_Option> opcionesParaElMarco (const LV2_URID_Map& mapa, const LV2_Options_Option* opciones,
+                                                         const int32_t& maximo)
+    {
+        const auto clave = mapa.map (mapa.handle, LV2_BUF_SIZE__maxBlockLength);
+        const auto tipoInt = mapa.map (mapa.handle, LV2_ATOM__Int);
+        std::vector<LV2_Options_Option> propias;
+
+        for (auto* o = opciones; ! esFinDeOpciones (*o); ++o)
+            propias.push_back (o->key != clave ? *o
+                                               : LV2_Options_Option { o->context, o->subject, o->key,
+                                                                      sizeof maximo, tipoInt, &maximo });
+
+        propias.push_back ({ LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr });
+        return propias;
+    }
+
+    class Instancia
+    {
+    public:
+        explicit Instancia (const LV2_URID_Map& mapa)
+            : tipoSecuencia (mapa.map (mapa.handle, LV2_ATOM__Sequence)),
+              tipoChunk (mapa.map (mapa.handle, LV2_ATOM__Chunk))
+        {
+            vaciar (secuenciaVacia);
+        }
+
+        ~Instancia()
+        {
+            if (interna != nullptr)
+                marco().cleanup (interna);
+        }
+
+        LV2_Handle interna = nullptr;
+        uint32_t tramo = 0;
+
+        void conectar (uint32_t puerto, void* datos)
+        {
+            if (puerto < numeroDePuertos)
+                puertos[puerto] = datos;
+
+            marco().connect_port (interna, puerto, datos);
+        }
+
+        void correr (uint32_t n)
+        {
+            if (n <= tramo)
+                marco().run (interna, n);
+            else
+                correrEnTramos (n);
+        }
+
+    private:
+        void vaciar (LV2_Atom_Sequence& secuencia) const
+        {
+            secuencia.atom.type = tipoSecuencia;
+            secuencia.atom.size = sizeof (LV2_Atom_Sequence_Body);
+            secuencia.body.unit = 0;
+            secuencia.body.pad = 0;
+        }
+
+        // The input events reach the first slice, when the framework applies them all;
+        // later slices get an empty sequence. Output events of each slice are appended
+        // to the host's sequence at their time in the whole block.
+        void correrEnTramos (uint32_t n)
+        {
+            auto* salida = static_cast<LV2_Atom_Sequence*> (puertos[puertoEventosSalida]);
+            const uint32_t capacidadSalida = salida != nullptr ? salida->atom.size : 0;
+
+            if (salida != nullptr)
+                vaciar (*salida);
+
+            auto* eventosTramo = reinterpret_cast<LV2_Atom_Sequence*> (memoriaEventos.data());
+
+            for (uint32_t inicio = 0; inicio < n; inicio += tramo)
+            {
+                for (uint32_t p = 0; p < puertosDeAudio; ++p)
+                    if (puertos[p] != nullptr)
+                        marco().connect_port (interna, p, static_cast<float*> (puertos[p]) + inicio);
+
+                marco().connect_port (interna, puertoEventosEntrada,
+                                      inicio == 0 ? puertos[puertoEventosEntrada] : &secuenciaVacia);
+
+                eventosTramo->atom.type = tipoChunk;
+                eventosTramo->atom.size = capacidadEventos - sizeof (LV2_Atom);
+                marco().connect_port (interna, puertoEventosSalida, eventosTramo);
+
+                marco().run (interna, std::min (tramo, n - inicio));
+
+                if (salida != nullptr)
+                    juntarEventos (*eventosTramo, *salida, capacidadSalida, inicio);
+            }
+
+            for (uint32_t p = 0; p <= puertoEventosSalida; ++p)
+                marco().connect_port (interna, p, puertos[p]);
+        }
+
+        static void juntarEventos (const LV2_Atom_Sequence& desde, LV2_Atom_Sequence& hacia,
+                                   uint32_t capacidad, uint32_t desplazamiento)
+        {
+            for (auto* evento = lv2_atom_sequence_begin (&desde.body);
+                 ! lv2_atom_sequence_is_end (&desde.body, desde.atom.size, evento);
+                 evento = lv2_atom_sequence_next (evento))
+            {
+                auto* copia = lv2_atom_sequence_append_event (&hacia, capacidad, evento);
+
+                if (copia == nullptr)
+                    return;
+
+                copia->time.frames += desplazamiento;
+            }
+        }
+
+        const LV2_URID tipoSecuencia, tipoChunk;
+        std::array<void*, numeroDePuertos> puertos {};
+        LV2_Atom_Sequence secuenciaVacia {};
+        std::vector<uint64_t> memoriaEventos = std::vector<uint64_t> (capacidadEventos / sizeof (uint64_t));
+    };
+
+    Instancia& instancia (LV2_Handle h) { return *static_cast<Instancia*> (h); }
+
+    LV2_Handle instanciar (const LV2_Descriptor*, double frecuencia, const char* paquete,
+                           const LV2_Feature* const* funciones)
+    {
+        const auto* mapa = buscarDatos<LV2_URID_Map> (funciones, LV2_URID__map);
+        const auto* opciones = buscarDatos<LV2_Options_Option> (funciones, LV2_OPTIONS__options);
+
+        if (mapa == nullptr || opciones == nullptr || buscarFuncion (funciones, LV2_BUF_SIZE__boundedBlockLength) == nullptr)
+            return nullptr;
+
+        const auto maximoDelAnfitrion = leerMaximo (*mapa, opciones);
+
+        if (maximoDelAnfitrion <= 0)
+            return nullptr;
+
+        const auto maximo = (int32_t) std::min<int64_t> (maximoDelAnfitrion, muestrasPorTramo);
+        auto propias = opcionesParaElMarco (*mapa, opciones, maximo);
+        const LV2_Feature funcionOpciones { LV2_OPTIONS__options, propias.data() };
+        std::vector<const LV2_Feature*> propiasFunciones;
+
+        for (auto* f = funciones; *f != nullptr; ++f)
+            propiasFunciones.push_back (std::strcmp ((*f)->URI, LV2_OPTIONS__options) == 0 ? &funcionOpciones : *f);
+
+        propiasFunciones.push_back (nullptr);
+
+        auto nueva = std::make_unique<Instancia> (*mapa);
+        nueva->interna = marco().instantiate (&marco(), frecuencia, paquete, propiasFunciones.data());
+        nueva->tramo = (uint32_t) maximo;
+
+        return nueva->interna != nullptr ? nueva.release() : nullptr;
+    }
+
+    const LV2_State_Interface* estadoDelMarco()
+    {
+        static const auto* estado = static_cast<const LV2_State_Interface*> (marco().extension_data (LV2_STATE__interface));
+        return estado;
+    }
+
+    const LV2_State_Interface estadoEnvuelto {
+        [] (LV2_Handle h, LV2_State_Store_Function guardar, LV2_State_Handle estado, uint32_t opciones,
+            const LV2_Feature* const* funciones)
+        {
+            return estadoDelMarco()->save (instancia (h).interna, guardar, estado, opciones, funciones);
+        },
+        [] (LV2_Handle h, LV2_State_Retrieve_Function leer, LV2_State_Handle estado, uint32_t opciones,
+            const LV2_Feature* const* funciones)
+        {
+            return estadoDelMarco()->restore (instancia (h).interna, leer, estado, opciones, funciones);
+        }
+    };
+
+    // Only what the framework offers: the state interface, which takes our instance,
+    // and its Turtle writer, which takes none.
+    const void* datosDeExtension (const char* uri)
+    {
+        if (std::strcmp (uri, LV2_STATE__interface) == 0)
+            return estadoDelMarco() != nullptr ? &estadoEnvuelto : nullptr;
+
+        if (std::strcmp (uri, uriRecuerdoTurtle) == 0)
+            return marco().extension_data (uri);
+
+        return nullptr;
+    }
+
+    // The window reaches the plug-in through the host's instance-access feature, which
+    // carries our instance: it gets the framework's instance instead.
+    LV2UI_Handle instanciarVentana (const LV2UI_Descriptor* descriptor, const char* uriPlugin, const char* paquete,
+                                    LV2UI_Write_Function escribir, LV2UI_Controller controlador,
+                                    LV2UI_Widget* ventana, const LV2_Feature* const* funciones)
+    {
+        const auto* marcoVentana = descriptorUiLv2DelMarco (0);
+        std::vector<LV2_Feature> copias;
+        std::vector<const LV2_Feature*> propias;
+
+        for (auto* f = funciones; f != nullptr && *f != nullptr; ++f)
+            copias.push_back (**f);
+
+        for (auto& f : copias)
+        {
+            if (std::strcmp (f.URI, LV2_INSTANCE_ACCESS_URI) == 0 && f.data != nullptr)
+                f.data = instancia (f.data).interna;
+
+            propias.push_back (&f);
+        }
+
+        propias.push_back (nullptr);
+        return marcoVentana->instantiate (descriptor, uriPlugin, paquete, escribir, controlador, ventana, propias.data());
+    }
+}
+
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t indice)
+{
+    if (indice != 0)
+        return nullptr;
+
+    static const LV2_Descriptor descriptor {
+        marco().URI,
+        instanciar,
+        [] (LV2_Handle h, uint32_t puerto, void* datos) { instancia (h).conectar (puerto, datos); },
+        [] (LV2_Handle h) { marco().activate (instancia (h).interna); },
+        [] (LV2_Handle h, uint32_t n) { instancia (h).correr (n); },
+        [] (LV2_Handle h) { marco().deactivate (instancia (h).interna); },
+        [] (LV2_Handle h) { delete &instancia (h); },
+        datosDeExtension
+    };
+
+    return &descriptor;
+}
+
+LV2_SYMBOL_EXPORT const LV2UI_Descriptor* lv2ui_descriptor (uint32_t indice)
+{
+    if (indice != 0)
+        return nullptr;
+
+    static const LV2UI_Descriptor descriptor = []
+    {
+        auto propio = *descriptorUiLv2DelMarco (0);
+        propio.instantiate = instanciarVentana;
+        return propio;
+    }();
+
+    return &descriptor;
+}

@@ -2,13 +2,15 @@
 // child window of its own framework copy, so asking our side to paint (as
 // createComponentSnapshot does) shows only the empty wrapper: the pixels are read back
 // from the window's device context instead, children included.
+#include "VentanaAbierta.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <windows.h>
 
 namespace comandos
 {
-    juce::Image capturarVentanaWindows (juce::Component& ventana, juce::String& error)
+    juce::Image capturarVentana (juce::Component& ventana, juce::String& error)
     {
         auto* par = ventana.getPeer();
 

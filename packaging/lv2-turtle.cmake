@@ -1,4 +1,5 @@
-# Run after the framework has written the LV2 bundle's Turtle (cmake -P, with BUNDLE set):
+# Run after the framework has written the LV2 bundle's Turtle (cmake -P, with BUNDLE set,
+# and UNIDADES naming the file brasko_lv2_units wrote from the parameter table):
 # what the framework's generator leaves out or gets wrong for this plug-in.
 #  - The parameters' units, as the VST3 shows them: LV2 hosts read them from units:unit.
 #  - An empty maker e-mail comes out as "foaf:mbox <>", which readers resolve to the
@@ -28,7 +29,8 @@ string(REPLACE "\t\tfoaf:mbox <> ;\n" "" turtle "${turtle}")
 string(REPLACE "\ta lv2:Plugin ;\n\tdoap:name" "${clase}\tdoap:name" turtle "${turtle}")
 string(REGEX REPLACE "\tdoap:description \"[^\"\n]*\" ;\n" "${descripcion}" turtle "${turtle}")
 
-foreach(par drive:db salida:db caracter:pc mezcla:pc)
+include("${UNIDADES}")
+foreach(par ${unidades})
     string(REPLACE ":" ";" par "${par}")
     list(GET par 0 id)
     list(GET par 1 unidad)

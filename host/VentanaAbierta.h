@@ -1,0 +1,58 @@
+#pragma once
+
+// What snapshot and window share: the plug-in's window open on a screen (an Xvfb of the
+// tool's own when there is no display), its pixels read back, the demo played through
+// the plug-in, and the message thread's CPU time. The platform's own parts are in
+// VentanaAbierta.cpp (Linux, X11) and CapturaWindows.cpp (Windows).
+#include "Comandos.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <functional>
+#include <memory>
+
+namespace comandos
+{
+   #if ! JUCE_WINDOWS
+    // An Xvfb of our own, for machines with no display. A small shell watches this
+    // process and stops Xvfb once it has gone: stopping it any earlier would cut the X
+    // connection JUCE keeps open until the very end, and Xlib then exits the program
+    // with an error.
+    class PantallaVirtual
+    {
+    public:
+        bool arrancar (juce::String& error);
+
+    private:
+        static bool programaEnElCamino (const juce::String& nombre);
+        static juce::File socket (int numero);
+    };
+   #endif
+
+    // The plug-in's window on a screen, at (40, 40). `antesDeAbrir` runs on the instance
+    // first (preparing, playing the demo).
+    struct VentanaAbierta
+    {
+        bool abrir (const Opciones& opciones, juce::String& error,
+                    const std::function<bool (juce::AudioPluginInstance&, juce::String&)>& antesDeAbrir);
+        void cerrar();
+        ~VentanaAbierta() { cerrar(); }
+
+       #if ! JUCE_WINDOWS
+        PantallaVirtual pantalla;
+       #endif
+        std::unique_ptr<juce::AudioPluginInstance> instancia;
+        std::unique_ptr<juce::AudioProcessorEditor> editor;
+    };
+
+    // The window's pixels as they are on the screen, children (the plug-in's own
+    // window) included.
+    juce::Image capturarVentana (juce::Component& ventana, juce::String& error);
+
+    // Plays the demo through the plug-in, then its opening hit once more, so the meters
+    // (which decay block by block) show a hit rather than the fade-out.
+    bool tocarDemo (juce::AudioPluginInstance& instancia, juce::String& error);
+
+    // CPU time the calling thread has used so far, in seconds.
+    double segundosDeCpuDeEsteHilo();
+}

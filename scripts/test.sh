@@ -67,7 +67,10 @@ BRASKO_STRESS=$stress run_tests "$BUILD-asan" -L 'in_process|hosted|lv2'
 stage_done
 
 stage "ThreadSanitizer: in-process threaded tests"
-configure "$BUILD-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRASKO_SANITIZERS=thread "${werror[@]}"
+# -O1: the framework builds in about half the time it takes at -O2 (with the sanitizer's
+# line tables instead of full debug information), and these tests run as fast.
+configure "$BUILD-tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" \
+          -DCMAKE_C_FLAGS_RELWITHDEBINFO="-O1 -DNDEBUG" -DBRASKO_SANITIZERS=thread "${werror[@]}"
 build "$BUILD-tsan" tests_in_process
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$ROOT/tests/tsan.supp" \
 BRASKO_STRESS=$stress run_tests "$BUILD-tsan" -R 'EstresHilos|EditorVidaUtil'

@@ -6,6 +6,13 @@
 #include <cstdlib>
 #include <new>
 
+// The replacements below pair new with malloc and delete with free, as they must. At -O1
+// GCC 12 inlines the sized delete into gtest's test factory, takes the new there for the
+// library's own and reports the free as mismatched.
+#if defined (__GNUC__) && ! defined (__clang__)
+ #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 namespace
 {
     thread_local bool contando = false;

@@ -25,8 +25,8 @@ grep -q "^	Has latency: *yes, reported by port" <<<"$info" || fail "lv2info show
 grep -q "Author Email" <<<"$info" && fail "lv2info shows an author e-mail: $(grep 'Author Email' <<<"$info")"
 grep -q "Symbol: *latency" <<<"$info" || fail "lv2info lists no port with symbol latency"
 
-# lv2info files it under distortion when the core specification, which defines the
-# plug-in classes, is on the path beside the bundle.
+# lv2info files it under distortion when LV2's core bundle (core.lv2, where the plug-in
+# classes are defined) is on the path beside ours.
 with_core=$(mktemp -d)
 ln -s "$(cd "$bundle" && pwd)" "$with_core/$(basename "$bundle")"
 ln -s /usr/lib/lv2/core.lv2 "$with_core/core.lv2"

@@ -4,6 +4,25 @@
 
 #include <algorithm>
 
+namespace
+{
+    // The engine's own starting values (what its tests drive it from) are the
+    // parameters' defaults.
+    constexpr bool ajustesPorDefectoComoLaTabla() noexcept
+    {
+        constexpr AjustesMotor ajustes;
+        constexpr auto porDefecto = [] (Parametro p) { return definicion (p).porDefecto; };
+        return ajustes.driveDb == porDefecto (Parametro::drive)
+            && ajustes.caracter == porDefecto (Parametro::caracter)
+            && ajustes.mezcla == porDefecto (Parametro::mezcla)
+            && ajustes.salidaDb == porDefecto (Parametro::salida)
+            && ajustes.compensar == (porDefecto (Parametro::compensar) > 0.5f)
+            && ajustes.techo == (porDefecto (Parametro::techo) > 0.5f);
+    }
+
+    static_assert (ajustesPorDefectoComoLaTabla(), "AjustesMotor's defaults must be tablaParametros' defaults");
+}
+
 void Procesador::prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock)
 {
     motor.preparar (sampleRate, maximumExpectedSamplesPerBlock, std::max (1, getTotalNumOutputChannels()));

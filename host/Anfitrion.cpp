@@ -1,4 +1,5 @@
 #include "Anfitrion.h"
+#include "plugin/Numero.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -173,18 +174,7 @@ namespace anfitrion
 
         std::optional<double> leerNumero (const juce::String& texto)
         {
-            const auto utf8 = texto.trim().toStdString();
-
-            if (utf8.empty())
-                return {};
-
-            char* fin = nullptr;
-            const double valor = std::strtod (utf8.c_str(), &fin);
-
-            if (fin != utf8.c_str() + utf8.size() || ! std::isfinite (valor))
-                return {};
-
-            return valor;
+            return numero::leer (texto.toStdString());
         }
     }
 

@@ -1,7 +1,5 @@
+#include "plugin/Numero.h"
 #include "plugin/Procesador.h"
-
-#include <cmath>
-#include <cstdlib>
 
 void Procesador::getStateInformation (juce::MemoryBlock& destData)
 {
@@ -14,17 +12,10 @@ void Procesador::getStateInformation (juce::MemoryBlock& destData)
 namespace
 {
     // The framework reads any text as a number ("abc" is 0, "nan" is NaN). Only a whole,
-    // finite number is a stored value.
+    // finite number is a stored value, read the same in every process locale.
     bool esNumero (const juce::var& valor)
     {
-        const auto texto = valor.toString().trim().toStdString();
-
-        if (texto.empty())
-            return false;
-
-        char* fin = nullptr;
-        const double numero = std::strtod (texto.c_str(), &fin);
-        return fin == texto.c_str() + texto.size() && std::isfinite (numero);
+        return numero::leer (valor.toString().toStdString()).has_value();
     }
 
     // A parameter the document leaves out: the framework (7.0.5) keeps its current value

@@ -23,6 +23,25 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
+# ensure_locales NAME...: generates the locales (for example es_ES.UTF-8) that are missing.
+# The tests save and restore states in locales that write decimal commas.
+ensure_locales() {
+    local missing=() name
+    for name in "$@"; do
+        locale -a 2>/dev/null | grep -qix "${name/UTF-8/utf8}" || missing+=("$name")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+
+    local sudo=""
+    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    echo "== generating locales: ${missing[*]}"
+    for name in "${missing[@]}"; do
+        $sudo sed -i "s/^# *\(${name} UTF-8\)/\1/" /etc/locale.gen
+        grep -q "^${name} UTF-8" /etc/locale.gen || echo "${name} UTF-8" | $sudo tee -a /etc/locale.gen > /dev/null
+    done
+    $sudo locale-gen > /dev/null
+}
+
 # configure DIR [cmake options...]: Release unless the options say otherwise; the log
 # stays in DIR and is shown only when configuring fails.
 configure() {

@@ -36,6 +36,7 @@ run_tests() {
 }
 
 install_packages
+ensure_locales es_ES.UTF-8 de_DE.UTF-8
 
 stage "Release"
 configure "$BUILD" "${werror[@]}"

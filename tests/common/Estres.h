@@ -4,6 +4,8 @@
 // sanitizer stages, 20 for a long local run). Parsed as a real number, so fractions
 // shorten a run instead of being read as 0.
 
+#include "plugin/Numero.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -18,9 +20,8 @@ namespace estres
         if (valor == nullptr || *valor == '\0')
             return 1.0;
 
-        char* fin = nullptr;
-        const double factor = std::strtod (valor, &fin);
-        return (fin != valor && std::isfinite (factor) && factor > 0.0) ? factor : 1.0;
+        const auto factor = numero::leer (valor);
+        return factor && *factor > 0.0 ? *factor : 1.0;
     }
 
     // `base` scaled, never less than one round.

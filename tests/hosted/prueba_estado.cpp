@@ -1,5 +1,6 @@
 // The plug-in's state saved and restored through the host.
 #include "AyudasModulo.h"
+#include "Plataforma.h"
 
 namespace
 {
@@ -105,6 +106,52 @@ namespace
         const auto restaurados = valores (*otra);
         for (size_t i = 0; i < restaurados.size(); ++i)
             EXPECT_NEAR (restaurados[i], guardados[i], 1.0e-6f) << ayudas::idsParametros[(int) i];
+    }
+
+    // A host whose locale writes decimal commas (Qt hosts set the user's): the plug-in
+    // shares its process, so its C library reads and writes numbers that way too.
+    TEST_P (EstadoEnCadaFormato, IdaYVueltaEnUnLocaleConComaDecimal)
+    {
+        const std::pair<const char*, const char*> fijados[] {
+            { idDe (Parametro::drive), "12.5" }, { idDe (Parametro::caracter), "33" }, { idDe (Parametro::mezcla), "67" },
+            { idDe (Parametro::salida), "-3.7" }, { idDe (Parametro::compensar), "off" }, { idDe (Parametro::techo), "off" },
+        };
+
+        for (const auto* nombre : plataforma::localesConComaDecimal())
+        {
+            plataforma::LocaleDelProceso locale (nombre);
+            ASSERT_TRUE (locale.aplicado) << "locale " << nombre << " is not available";
+            ASSERT_TRUE (locale.conComaDecimal()) << nombre;
+            SCOPED_TRACE (nombre);
+
+            juce::String error;
+            auto guardada = anfitrion::cargarModulo (GetParam().ruta(), error);
+            ASSERT_NE (guardada, nullptr) << error;
+            ASSERT_TRUE (anfitrion::preparar (*guardada, 48000.0, 512, 2, error)) << error;
+
+            for (const auto& [id, valor] : fijados)
+                ASSERT_TRUE (anfitrion::fijarParametro (*guardada, id, valor, error)) << error;
+
+            procesarUnBloque (*guardada);
+            const auto guardados = valores (*guardada);
+            juce::MemoryBlock estado;
+            guardada->getStateInformation (estado);
+            guardada.reset();
+
+            // Restored over different values, so a value left alone shows.
+            cambiarLosSeis (*instancia);
+            procesarUnBloque (*instancia);
+            instancia->setStateInformation (estado.getData(), (int) estado.getSize());
+            anfitrion::atenderMensajes (50);
+            procesarUnBloque (*instancia);
+
+            const auto restaurados = valores (*instancia);
+            for (size_t i = 0; i < restaurados.size(); ++i)
+                EXPECT_NEAR (restaurados[i], guardados[i], 1.0e-6f) << ayudas::idsParametros[(int) i];
+
+            EXPECT_NEAR (restaurados[0], 12.5f / 30.0f, 1.0e-6f);
+            EXPECT_NEAR (restaurados[3], 20.3f / 36.0f, 1.0e-6f);
+        }
     }
 
     INSTANTIATE_TEST_SUITE_P (Formatos, EstadoEnCadaFormato, ::testing::Values (ayudas::vst3, ayudas::lv2), ayudas::nombreDe);

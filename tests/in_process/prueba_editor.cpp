@@ -218,23 +218,6 @@ TEST (EditorDisposicion, NoHayOtrosHijosQueLaVentanaDeAyudaOculta)
 }
 
 //==============================================================================
-namespace
-{
-    // Sets the process locale for one scope, as a host might have it.
-    struct LocaleDelProceso
-    {
-        explicit LocaleDelProceso (const char* nombre) : anterior (std::setlocale (LC_ALL, nullptr))
-        {
-            aplicado = std::setlocale (LC_ALL, nombre) != nullptr;
-        }
-
-        ~LocaleDelProceso() { std::setlocale (LC_ALL, anterior.c_str()); }
-
-        std::string anterior;
-        bool aplicado = false;
-    };
-}
-
 // The title under the drive knob is in capitals, accents included, whatever locale the
 // host runs the plug-in in ("C" leaves "á" alone in the C library's towupper).
 TEST (EditorTitulo, MayusculasConTildeEnCualquierLocale)
@@ -251,7 +234,7 @@ TEST (EditorTitulo, MayusculasConTildeEnCualquierLocale)
     for (const char* locale : { "C", "C.UTF-8" })
    #endif
     {
-        LocaleDelProceso ambito (locale);
+        plataforma::LocaleDelProceso ambito (locale);
         ASSERT_TRUE (ambito.aplicado) << "locale " << locale << " is not available";
 
         for (const auto& [caracter, titulo] : casos)

@@ -1,5 +1,6 @@
 #include "Ayudas.h"
 #include "BloquesEstado.h"
+#include "Plataforma.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,33 @@ TEST (Estado, IdaYVueltaDevuelveLosValoresGuardados)
     Procesador nuevo;
     nuevo.setStateInformation (guardado.getData(), (int) guardado.getSize());
     EXPECT_EQ (valores (nuevo), esperados);
+}
+
+// A host whose locale writes decimal commas (Qt hosts set the user's locale) saves the
+// values with a decimal point and restores every one of them, fractions included.
+TEST (Estado, IdaYVueltaEnUnLocaleConComaDecimal)
+{
+    const std::array<float, numParametros> fijados { 12.5f, 33.0f, 67.0f, -3.7f, 0.0f, 0.0f };
+
+    for (const auto* nombre : plataforma::localesConComaDecimal())
+    {
+        plataforma::LocaleDelProceso locale (nombre);
+        ASSERT_TRUE (locale.aplicado) << "locale " << nombre << " is not available";
+        ASSERT_TRUE (locale.conComaDecimal()) << nombre;
+
+        Procesador p;
+        fijarTodos (p, fijados);
+        const auto guardado = guardar (p);
+        const auto texto = juce::String::fromUTF8 (static_cast<const char*> (guardado.getData()) + 8,
+                                                   (int) guardado.getSize() - 9);
+        EXPECT_TRUE (texto.contains ("id=\"drive\" value=\"12.5\"")) << nombre << ": " << texto;
+        EXPECT_FALSE (texto.containsChar (',')) << nombre << ": " << texto;
+
+        Procesador nuevo;
+        nuevo.setStateInformation (guardado.getData(), (int) guardado.getSize());
+        EXPECT_EQ (valores (nuevo), valores (p)) << nombre;
+        EXPECT_EQ (leer (nuevo, Parametro::drive), 12.5f) << nombre;
+    }
 }
 
 TEST (Estado, ReglasDeRestauracion)

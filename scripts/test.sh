@@ -60,11 +60,11 @@ stress=${BRASKO_SANITIZER_STRESS:-0.1}
 
 stage "AddressSanitizer + UndefinedBehaviorSanitizer (Debug)"
 configure "$BUILD-asan" -DCMAKE_BUILD_TYPE=Debug -DBRASKO_SANITIZERS=address,undefined "${werror[@]}"
-build "$BUILD-asan" tests_in_process tests_hosted tests_lv2
+build "$BUILD-asan" tests_engine tests_in_process tests_hosted tests_lv2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-BRASKO_STRESS=$stress run_tests "$BUILD-asan" -L 'in_process|hosted|lv2'
+BRASKO_STRESS=$stress run_tests "$BUILD-asan" -L 'engine|in_process|hosted|lv2'
 stage_done
 
 stage "ThreadSanitizer: in-process threaded tests"

@@ -9,7 +9,7 @@
 #      extent within 1 px (tests/windows/ventanas.py);
 #   4. the standalone app: its window opens, and it quits when its close button is
 #      clicked, saving its settings where Windows keeps an application's (%APPDATA%);
-#   5. the in-process tests cross-built, run once;
+#   5. the engine's and the in-process tests cross-built, each run once;
 #   6. the installer: silent install, exactly the expected files and uninstall entry,
 #      silent uninstall, nothing left.
 # Nothing here runs on a real Windows machine.
@@ -31,7 +31,7 @@ linux_host=$BRASKO_HOST_BUILT
 # shellcheck source=/dev/null
 source "$windows/artefacts.sh"
 for f in "$BRASKO_VST3_DLL_BUILT" "$BRASKO_STANDALONE_BUILT" "$BRASKO_HOST_BUILT" "$BRASKO_INSTALLER_BUILT" \
-         "$windows/tests/tests_in_process.exe" "$linux_host" "$linux_vst3"; do
+         "$windows/tests/tests_engine.exe" "$windows/tests/tests_in_process.exe" "$linux_host" "$linux_vst3"; do
     [ -e "$f" ] || { echo "missing: $f (build both trees first)" >&2; exit 1; }
 done
 
@@ -162,16 +162,18 @@ else
 fi
 wait "$app" 2>/dev/null || true
 
-# --- 5. in-process tests -------------------------------------------------------------
-step "in-process tests under Wine (one run of tests_in_process.exe)"
-BRASKO_STRESS=${BRASKO_STRESS:-0.1} wine_run "$windows/tests/tests_in_process.exe" --gtest_brief=1 \
-    2>&1 | tr -d '\r' > "$work/in-process.log" || true
-if grep -q '^\[  PASSED  \]' "$work/in-process.log" && ! grep -q '^\[  FAILED  \]' "$work/in-process.log"; then
-    grep -E '^\[(==========|  PASSED  )\]' "$work/in-process.log"
-else
-    cat "$work/in-process.log"
-    fail "in-process tests"
-fi
+# --- 5. the engine's and the in-process tests -----------------------------------------
+for tests in tests_engine tests_in_process; do
+    step "$tests under Wine (one run of $tests.exe)"
+    BRASKO_STRESS=${BRASKO_STRESS:-0.1} wine_run "$windows/tests/$tests.exe" --gtest_brief=1 \
+        2>&1 | tr -d '\r' > "$work/$tests.log" || true
+    if grep -q '^\[  PASSED  \]' "$work/$tests.log" && ! grep -q '^\[  FAILED  \]' "$work/$tests.log"; then
+        grep -E '^\[(==========|  PASSED  )\]' "$work/$tests.log"
+    else
+        cat "$work/$tests.log"
+        fail "$tests"
+    fi
+done
 
 # --- 6. installer ---------------------------------------------------------------------
 step "installer: silent install and uninstall under Wine"

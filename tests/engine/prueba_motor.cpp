@@ -1,4 +1,4 @@
-#include "Ayudas.h"
+#include "AyudasMotor.h"
 
 #include <gtest/gtest.h>
 

@@ -50,10 +50,10 @@ namespace
         }
 
         contadores (estado, bloque);
-        limitarRutas (RutaSimd::avx512);
+        limitarRutas (RutaSimd::avx2);
     }
 
-    void Brasko808 (benchmark::State& estado)      { procesarBloques (estado, RutaSimd::avx512); }
+    void Brasko808 (benchmark::State& estado)      { procesarBloques (estado, RutaSimd::avx2); }
     void Brasko808Sse2 (benchmark::State& estado)  { procesarBloques (estado, RutaSimd::sse2); }
 
     // The framework's own chain: 4x half-band equiripple FIR, maximum quality, integer

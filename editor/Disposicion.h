@@ -57,6 +57,19 @@ namespace disposicion
     inline const juce::Rectangle<float> cajaCurva      {  53.0f, 264.0f, 208.0f, 104.0f };
     inline const juce::Rectangle<float> panelMedidores { 599.0f, 240.0f, 206.0f, 128.0f };
 
+    // The meters inside panelMedidores: a row per meter (IN, OUT) centred at a height, with
+    // its label, its track (the bar fills it from -48 to 0 dBFS) and its readout; then a
+    // rule, and the compensation's caption and reading.
+    inline float filaMedidor (int medidor) { return panelMedidores.getY() + (medidor == 0 ? 25.0f : 55.0f); }
+    inline juce::Rectangle<float> etiquetaMedidor (float fila) { return { panelMedidores.getX() + 20.0f, fila - 8.0f, 40.0f, 16.0f }; }
+    inline juce::Rectangle<float> pistaMedidor (float fila)    { return { panelMedidores.getX() + 68.0f, fila - 4.5f, 96.0f, 9.0f }; }
+    inline juce::Rectangle<float> lecturaMedidor (float fila)  { return { panelMedidores.getRight() - 64.0f, fila - 8.0f, 46.0f, 16.0f }; }
+    inline constexpr float dbMinimoMedidor = -48.0f;
+    inline const juce::Line<float> reglaMedidores { panelMedidores.getX() + 20.0f, panelMedidores.getY() + 76.0f,
+                                                     panelMedidores.getRight() - 18.0f, panelMedidores.getY() + 76.0f };
+    inline const juce::Rectangle<float> tituloCompensacion { panelMedidores.getX() + 20.0f, panelMedidores.getY() + 84.0f, 120.0f, 16.0f };
+    inline const juce::Rectangle<float> valorCompensacion  { panelMedidores.getRight() - 84.0f, panelMedidores.getY() + 84.0f, 66.0f, 16.0f };
+
     // Painted texts.
     inline const juce::Rectangle<float> tituloCabecera   { 560.0f,  62.0f, 277.0f, 16.0f };
     inline const juce::Rectangle<float> tituloCaracter   {  56.0f, 116.0f, 120.0f, 16.0f };

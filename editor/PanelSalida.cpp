@@ -53,7 +53,8 @@ PanelSalida::VistaMedidor PanelSalida::vistaMedidor (float nivel, bool esSalida)
 {
     VistaMedidor v;
     const auto db = nivel > 0.0f ? juce::jmax (-60.0f, 20.0f * std::log10 (nivel)) : -60.0f;
-    v.anchoBarra = (juce::jlimit (-48.0f, 0.0f, db) + 48.0f) * 96.0f / 48.0f;
+    const auto minimo = disposicion::dbMinimoMedidor;
+    v.anchoBarra = (juce::jlimit (minimo, 0.0f, db) - minimo) * disposicion::pistaMedidor (0.0f).getWidth() / -minimo;
 
     // About -1 dBFS at the output: close enough to the ceiling to warn.
     v.caliente = esSalida && nivel >= 0.89f;
@@ -98,60 +99,53 @@ void PanelSalida::pintar (juce::Graphics& g)
 
 void PanelSalida::dibujarMedidores (juce::Graphics& g, const Vista& v)
 {
-    const auto b = disposicion::panelMedidores;
-
     g.setColour (colorTinta);
-    g.fillRoundedRectangle (b, 14.0f);
+    g.fillRoundedRectangle (disposicion::panelMedidores, 14.0f);
 
-    dibujarMedidor (g, b.getY() + 25.0f, "IN", v.entrada);
-    dibujarMedidor (g, b.getY() + 55.0f, "OUT", v.salida);
+    dibujarMedidor (g, disposicion::filaMedidor (0), "IN", v.entrada);
+    dibujarMedidor (g, disposicion::filaMedidor (1), "OUT", v.salida);
 
-    const auto izquierda = b.getX() + 20.0f;
-    const auto derecha = b.getRight() - 18.0f;
+    const auto regla = disposicion::reglaMedidores;
 
-    if (derecha > izquierda)
+    if (regla.getEndX() > regla.getStartX())
     {
         g.setColour (colorBlanco.withAlpha (0.1f));
-        g.drawHorizontalLine ((int) (b.getY() + 76.0f), izquierda, derecha);
+        g.drawHorizontalLine ((int) regla.getStartY(), regla.getStartX(), regla.getEndX());
     }
 
     g.setColour (colorPiedra);
-    dibujarTextoEspaciado (g, utf8 ("COMPENSACIÓN"), estilo.fuente (9.5f, 1),
-                           { b.getX() + 20.0f, b.getY() + 84.0f, 120.0f, 16.0f }, juce::Justification::centredLeft, 0.06f);
+    dibujarTextoEspaciado (g, utf8 ("COMPENSACIÓN"), estilo.fuente (9.5f, 1), disposicion::tituloCompensacion,
+                           juce::Justification::centredLeft, 0.06f);
 
     g.setColour (v.compensacionActiva ? colorCrema : colorPiedra);
     g.setFont (estilo.fuente (12.0f, 1));
-    g.drawText (v.compensacion, juce::Rectangle<float> (b.getRight() - 84.0f, b.getY() + 84.0f, 66.0f, 16.0f),
-                juce::Justification::centredRight, true);
+    g.drawText (v.compensacion, disposicion::valorCompensacion, juce::Justification::centredRight, true);
 }
 
-// One meter row around height y: label, track, bar from -48 to 0 dBFS, readout.
-void PanelSalida::dibujarMedidor (juce::Graphics& g, float y, const juce::String& etiqueta, const VistaMedidor& medidor)
+// One meter row around height fila: label, track, bar, readout.
+void PanelSalida::dibujarMedidor (juce::Graphics& g, float fila, const juce::String& etiqueta, const VistaMedidor& medidor)
 {
-    const auto b = disposicion::panelMedidores;
-
     g.setColour (colorPiedra);
     g.setFont (estilo.fuente (11.0f, 1));
-    g.drawText (etiqueta, juce::Rectangle<float> (b.getX() + 20.0f, y - 8.0f, 40.0f, 16.0f),
-                juce::Justification::centredLeft, true);
+    g.drawText (etiqueta, disposicion::etiquetaMedidor (fila), juce::Justification::centredLeft, true);
 
-    const auto tx = b.getX() + 68.0f;
-    const auto ty = y - 4.5f;
+    const auto pista = disposicion::pistaMedidor (fila);
+    const auto radio = pista.getHeight() / 2.0f;
     g.setColour (colorGrafito.brighter (0.1f));
-    g.fillRoundedRectangle (tx, ty, 96.0f, 9.0f, 4.5f);
+    g.fillRoundedRectangle (pista, radio);
 
     const auto colorBarra = medidor.caliente ? colorRojo : colorAmarillo;
 
     if (medidor.anchoBarra > 1.0f)
     {
+        const auto barra = pista.withWidth (medidor.anchoBarra);
         g.setColour (colorBarra.withAlpha (0.25f));
-        g.fillRoundedRectangle (tx - 1.5f, ty - 1.5f, medidor.anchoBarra + 3.0f, 12.0f, 6.0f);
+        g.fillRoundedRectangle (barra.expanded (1.5f), radio + 1.5f);
         g.setColour (colorBarra);
-        g.fillRoundedRectangle (tx, ty, medidor.anchoBarra, 9.0f, 4.5f);
+        g.fillRoundedRectangle (barra, radio);
     }
 
     g.setColour (medidor.caliente ? colorRojo : colorCrema);
     g.setFont (estilo.fuente (12.0f, 1));
-    g.drawText (medidor.lectura, juce::Rectangle<float> (b.getRight() - 64.0f, y - 8.0f, 46.0f, 16.0f),
-                juce::Justification::centredRight, true);
+    g.drawText (medidor.lectura, disposicion::lecturaMedidor (fila), juce::Justification::centredRight, true);
 }

@@ -57,4 +57,3 @@ const NucleosSimd& nucleosDe (RutaSimd ruta) noexcept;
 const NucleosSimd* nucleosEscalar() noexcept;
 const NucleosSimd* nucleosSse2() noexcept;
 const NucleosSimd* nucleosAvx2() noexcept;
-const NucleosSimd* nucleosAvx512() noexcept;

@@ -54,7 +54,6 @@ namespace
     struct Capacidades
     {
         bool avx2 = false;
-        bool avx512 = false;
     };
 
     Capacidades detectar() noexcept
@@ -70,11 +69,9 @@ namespace
 
         const auto xcr0 = estadoGuardadoPorElSistema();
         const bool estadoAvx = (xcr0 & 0x6u) == 0x6u;          // SSE and AVX registers
-        const bool estadoAvx512 = (xcr0 & 0xe6u) == 0xe6u;     // plus opmask and the upper ZMM
 
         const auto hoja7 = cpuid (7, 0);
         capacidades.avx2 = estadoAvx && fma && ((hoja7.b >> 5) & 1u);
-        capacidades.avx512 = capacidades.avx2 && estadoAvx512 && ((hoja7.b >> 16) & 1u);
         return capacidades;
     }
 
@@ -92,7 +89,6 @@ namespace
             case RutaSimd::escalar: return nucleosEscalar();
             case RutaSimd::sse2:    return nucleosSse2();
             case RutaSimd::avx2:    return nucleosAvx2();
-            case RutaSimd::avx512:  return nucleosAvx512();
         }
 
         return nullptr;
@@ -109,7 +105,6 @@ bool rutaDisponible (RutaSimd ruta) noexcept
         case RutaSimd::escalar:
         case RutaSimd::sse2:    cpu = true; break;
         case RutaSimd::avx2:    cpu = capacidadesDeEstaCpu().avx2; break;
-        case RutaSimd::avx512:  cpu = capacidadesDeEstaCpu().avx512; break;
     }
    #else
     const bool cpu = ruta == RutaSimd::escalar;
@@ -118,12 +113,11 @@ bool rutaDisponible (RutaSimd ruta) noexcept
     return cpu && compilados (ruta) != nullptr;
 }
 
-// AVX-512 is left to explicit choice: it measured 10 to 15 % faster than AVX2 here, but on
-// CPUs that lower the core's clock for 512-bit arithmetic it would slow down everything
-// else the host runs on that core, for a gain of a few ns per frame.
+// No AVX-512 path: on CPUs that lower the core's clock for 512-bit arithmetic it would
+// slow down everything else the host runs on that core, for a gain of a few ns per frame.
 namespace
 {
-    std::atomic<RutaSimd> rutaMaxima { RutaSimd::avx512 };
+    std::atomic<RutaSimd> rutaMaxima { RutaSimd::avx2 };
 }
 
 void limitarRutas (RutaSimd maxima) noexcept
@@ -147,7 +141,6 @@ const char* nombreRuta (RutaSimd ruta) noexcept
         case RutaSimd::escalar: return "scalar";
         case RutaSimd::sse2:    return "sse2";
         case RutaSimd::avx2:    return "avx2";
-        case RutaSimd::avx512:  return "avx512";
     }
 
     return "unknown";

@@ -7,12 +7,11 @@ enum class RutaSimd
 {
     escalar,
     sse2,
-    avx2,
-    avx512
+    avx2
 };
 
 // Every path, slowest first.
-inline constexpr RutaSimd todasLasRutas[] = { RutaSimd::escalar, RutaSimd::sse2, RutaSimd::avx2, RutaSimd::avx512 };
+inline constexpr RutaSimd todasLasRutas[] = { RutaSimd::escalar, RutaSimd::sse2, RutaSimd::avx2 };
 
 // Compiled into this build, and both the CPU and the operating system support it (the
 // OS must save the wider registers on context switches, hence the XCR0 check).
@@ -26,5 +25,5 @@ RutaSimd rutaPreferida() noexcept;
 // plug-in on a narrower path (for example the SSE2 every x86-64 CPU has).
 void limitarRutas (RutaSimd maxima) noexcept;
 
-// "scalar", "sse2", "avx2" or "avx512", for benchmark labels and test output.
+// "scalar", "sse2" or "avx2", for benchmark labels and test output.
 const char* nombreRuta (RutaSimd ruta) noexcept;

@@ -54,25 +54,16 @@ namespace tanhVectorialDetalle
     // after 0x1.205966p+3 (about 9.011) on, so that is where this one stops computing.
     constexpr float tanhSaturado = 0x1.205968p+3f;
 
-    // float -> int32 rounding toward zero, and back. For AVX-512 through the zero-masked
-    // forms: GCC 12 warns about the unmasked ones' deliberately undefined pass-through operand.
+    // float -> int32 rounding toward zero, and back.
     template <class A>
     inline xsimd::batch<std::int32_t, A> truncarAEntero (xsimd::batch<float, A> v) noexcept
     {
-       #if defined(__AVX512F__)
-        if constexpr (std::is_base_of_v<xsimd::avx512f, A>)
-            return _mm512_maskz_cvttps_epi32 ((__mmask16) 0xffff, v);
-       #endif
         return xsimd::to_int (v);
     }
 
     template <class A>
     inline xsimd::batch<float, A> aFlotante (xsimd::batch<std::int32_t, A> v) noexcept
     {
-       #if defined(__AVX512F__)
-        if constexpr (std::is_base_of_v<xsimd::avx512f, A>)
-            return _mm512_maskz_cvtepi32_ps ((__mmask16) 0xffff, v);
-       #endif
         return xsimd::to_float (v);
     }
 

@@ -23,7 +23,7 @@ namespace comandos
             return false;
        #endif
 
-        instancia = anfitrion::cargarModulo (opciones.modulo.value_or (anfitrion::rutaModuloPorDefecto()), error);
+        instancia = anfitrion::cargarModulo (moduloElegido (opciones), error);
 
         if (instancia == nullptr || ! antesDeAbrir (*instancia, error))
             return false;
@@ -72,54 +72,25 @@ namespace comandos
    #if ! JUCE_WINDOWS
     bool PantallaVirtual::arrancar (juce::String& error)
     {
-        if (! programaEnElCamino ("Xvfb"))
+        juce::ChildProcess guion;
+        const juce::StringArray orden { "bash", BRASKO_PANTALLA_VIRTUAL, "--until-exit", juce::String (getpid()) };
+
+        if (! guion.start (orden, juce::ChildProcess::wantStdOut | juce::ChildProcess::wantStdErr))
         {
-            error = "there is no DISPLAY and Xvfb is not installed (apt-get install xvfb)";
+            error = "there is no DISPLAY and " + juce::String (BRASKO_PANTALLA_VIRTUAL) + " could not be run";
             return false;
         }
 
-        for (int numero = 90; numero < 130; ++numero)
+        const auto salida = guion.readAllProcessOutput().trim();
+
+        if (guion.getExitCode() != 0 || ! salida.startsWithChar (':'))
         {
-            if (juce::File ("/tmp/.X" + juce::String (numero) + "-lock").exists() || socket (numero).exists())
-                continue;
-
-            const auto guion = "Xvfb :" + juce::String (numero) + " -screen 0 1280x800x24 -nolisten tcp"
-                               " >/dev/null 2>&1 & x=$!; "
-                               "while kill -0 " + juce::String (getpid()) + " 2>/dev/null"
-                               " && kill -0 $x 2>/dev/null; do sleep 0.2; done; kill $x 2>/dev/null; wait $x";
-
-            juce::ChildProcess vigilante;
-
-            if (! vigilante.start (juce::StringArray { "sh", "-c", guion }, 0))
-                break;
-
-            for (int espera = 0; espera < 100 && vigilante.isRunning() && ! socket (numero).exists(); ++espera)
-                juce::Thread::sleep (50);
-
-            if (socket (numero).exists() && vigilante.isRunning())
-            {
-                setenv ("DISPLAY", (":" + juce::String (numero)).toRawUTF8(), 1);
-                return true;
-            }
-            // Lost a race for this number, or Xvfb failed: try the next one.
+            error = "there is no DISPLAY and no Xvfb display could be started: " + salida;
+            return false;
         }
 
-        error = "there is no DISPLAY and no Xvfb display could be started";
-        return false;
-    }
-
-    bool PantallaVirtual::programaEnElCamino (const juce::String& nombre)
-    {
-        for (const auto& carpeta : juce::StringArray::fromTokens (juce::SystemStats::getEnvironmentVariable ("PATH", "/usr/bin"), ":", ""))
-            if (juce::File (carpeta).getChildFile (nombre).existsAsFile())
-                return true;
-
-        return false;
-    }
-
-    juce::File PantallaVirtual::socket (int numero)
-    {
-        return juce::File ("/tmp/.X11-unix/X" + juce::String (numero));
+        setenv ("DISPLAY", salida.toRawUTF8(), 1);
+        return true;
     }
 
     namespace

@@ -14,18 +14,13 @@
 namespace comandos
 {
    #if ! JUCE_WINDOWS
-    // An Xvfb of our own, for machines with no display. A small shell watches this
-    // process and stops Xvfb once it has gone: stopping it any earlier would cut the X
-    // connection JUCE keeps open until the very end, and Xlib then exits the program
-    // with an error.
-    class PantallaVirtual
+    // An X server of our own for machines with no display, started by the project's one
+    // way of starting one (scripts/virtual-display.sh), which keeps it until this process
+    // has gone: stopping it any earlier would cut the X connection JUCE keeps open until
+    // the very end, and Xlib then exits the program with an error.
+    struct PantallaVirtual
     {
-    public:
         bool arrancar (juce::String& error);
-
-    private:
-        static bool programaEnElCamino (const juce::String& nombre);
-        static juce::File socket (int numero);
     };
    #endif
 

@@ -18,7 +18,7 @@ for arg in "$@"; do
         *) echo "usage: scripts/test.sh [--quick]" >&2; exit 2 ;;
     esac
 done
-[ "${BRASKO_SANITIZERS:-1}" = 0 ] && quick=1
+[ "${BRASKO_QUICK:-0}" = 1 ] && quick=1
 
 werror=()
 [ "${BRASKO_WERROR:-OFF}" = ON ] && werror=(-DBRASKO_WERROR=ON)

@@ -23,8 +23,8 @@
 #   --lv2 BUNDLE        LV2 bundle (default $BRASKO_LV2, else the build folder's)
 #   --lv2-uri URI       plug-in URI inside it
 #                       (default https://verdascorstudios.com/plugins/brasko808)
-#   --params LIST       expected parameter names, comma separated
-#                       (default Drive,Caracter,Mezcla,Salida,Compensar volumen,Techo 0 dB)
+#   --params LIST       expected parameter names, comma separated (default: the names
+#                       of the parameter contract the build writes, tests/contrato-parametros.txt)
 #   --latency N         expected latency in samples (default 61)
 #   --lv2-params LIST   expected LV2 names when they differ (a stand-in plug-in)
 #   --lv2-latency N     expected LV2 latency when it differs
@@ -53,7 +53,10 @@ vst3=${BRASKO_VST3:-$BRASKO_VST3_BUILT}
 nombreVst3="Brasko 808"
 lv2=${BRASKO_LV2:-$BRASKO_LV2_BUILT}
 uriLv2=$BRASKO_LV2_URI
-parametros="Drive,Caracter,Mezcla,Salida,Compensar volumen,Techo 0 dB"
+# The parameter contract as the build writes it (id|name|...): the names hosts list.
+contrato="$BUILD/tests/contrato-parametros.txt"
+parametros=""
+[ -f "$contrato" ] && parametros=$(cut -d'|' -f2 "$contrato" | paste -sd, -)
 latencia=61
 parametrosLv2=""
 latenciaLv2=""
@@ -92,6 +95,7 @@ while [ $# -gt 0 ]; do
         *) echo "check.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
     esac
 done
+[ -n "$parametros" ] || { echo "FAIL: no expected parameter names: build the tree ($contrato) or pass --params" >&2; exit 1; }
 parametrosLv2=${parametrosLv2:-$parametros}
 latenciaLv2=${latenciaLv2:-$latencia}
 

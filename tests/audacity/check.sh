@@ -7,6 +7,7 @@
 # The exported dry and processed tones stay in BUILD_DIR/test-output/audacity.
 set -uo pipefail
 source "$(dirname "$0")/../../scripts/common.sh"
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
 set +e
 build=${1:-$BUILD}
 command -v audacity > /dev/null || { echo "Audacity is not installed (apt-get install audacity)"; exit 2; }
@@ -24,20 +25,13 @@ cleanup() {
     fi
     # A killed Audacity leaves its scripting pipes behind.
     rm -f "/tmp/audacity_script_pipe.to.$(id -u)" "/tmp/audacity_script_pipe.from.$(id -u)"
-    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+    stop_virtual_display
     rm -rf "$work"
 }
 trap cleanup EXIT
 
 cp -r "$BRASKO_LV2_BUILT" "$work/lv2/"
-for n in $(seq 190 230); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp > /dev/null 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    [ -e "/tmp/.X11-unix/X$n" ] && { export DISPLAY=":$n"; break; }
-done
-[ -n "${DISPLAY:-}" ] || { echo "FAIL: no Xvfb display"; exit 1; }
+start_virtual_display || { echo "FAIL: no Xvfb display"; exit 1; }
 
 # Audacity's settings: the scripting module enabled or not, without asking.
 module=/usr/lib/audacity/modules/mod-script-pipe.so

@@ -4,6 +4,7 @@
 // and the host tool are, and fixtures that load a fresh instance of the plug-in.
 
 #include "Anfitrion.h"
+#include "ContratoParametros.h"
 #include "plugin/TablaParametros.h"
 
 #include <gtest/gtest.h>
@@ -79,12 +80,12 @@ namespace ayudas
         std::unique_ptr<juce::AudioPluginInstance> instancia;
     };
 
-    // The six parameter IDs in the order the host lists them.
+    // The parameter IDs in the order the host lists them, as the contract has them.
     inline const juce::StringArray idsParametros = []
     {
         juce::StringArray ids;
-        for (const auto& d : tablaParametros)
-            ids.add (d.id);
+        for (const auto& p : contrato::parametros)
+            ids.add (p.id);
         return ids;
     }();
 }

@@ -44,12 +44,12 @@ namespace
         };
 
         for (const auto& caso : casos)
-            EXPECT_EQ (anfitrion::aceptaDisposicion (*instancia, caso.entrada, caso.salida), caso.aceptada)
+            EXPECT_EQ (anfitrion::formatoVst3()->aceptaDisposicion (*instancia, caso.entrada, caso.salida), caso.aceptada)
                 << caso.nombre;
 
         // A refused proposal leaves the arrangement the plug-in had.
         EXPECT_EQ (instancia->getChannelLayoutOfBus (true, 0), Conjunto::stereo());
-        EXPECT_TRUE (anfitrion::aceptaDisposicion (*instancia, Conjunto::stereo(), Conjunto::stereo()));
+        EXPECT_TRUE (anfitrion::formatoVst3()->aceptaDisposicion (*instancia, Conjunto::stereo(), Conjunto::stereo()));
     }
 
     TEST_F (Buses, ElAnfitrionPreparaMonoYEstereo)

@@ -1,12 +1,13 @@
 // The LV2 bundle through the framework's LV2 hosting: what a host reads from it, and that
 // it sounds exactly like the VST3.
 #include "AyudasModulo.h"
+#include "ContratoParametros.h"
 #include "Demo.h"
 
 namespace
 {
-    // What the bundle must declare: the plug-in's own parameter table.
-    const auto& esperados = tablaParametros;
+    // What the bundle must declare: the parameter contract.
+    const auto& esperados = contrato::parametros;
 
     using Lv2 = ayudas::ConFormato;
 
@@ -25,7 +26,7 @@ namespace
 TEST (Lv2, ElPaqueteDeclaraSuUriYElProducto)
 {
     juce::String error;
-    const auto descripciones = anfitrion::describir (ayudas::rutaLv2(), error);
+    const auto descripciones = anfitrion::describirLv2 (ayudas::rutaLv2(), error);
     ASSERT_EQ (descripciones.size(), 1) << error;
     const auto& d = *descripciones.getFirst();
 

@@ -1,44 +1,28 @@
 // The parameter list a host sees, their VST3 IDs and the plug-in's own text
 // conversions, reached through the VST3 edit controller.
 #include "AyudasModulo.h"
+#include "ContratoParametros.h"
 
 namespace
 {
     using Parametros = ayudas::ConModulo;
 
-    struct ParametroEsperado
-    {
-        const char* id;
-        juce::uint32 idVst3;
-        const char* nombre;
-        const char* unidad;
-        const char* textoPorDefecto;
-        float normalizadoPorDefecto;
-    };
-
-    const ParametroEsperado esperados[] {
-        { "drive",     95852938u,   "Drive",             "dB", "12.0", 0.4f },
-        { "caracter",  2136927595u, "Caracter",          "%",  "55",   0.55f },
-        { "mezcla",    1070102518u, "Mezcla",            "%",  "100",  1.0f },
-        { "salida",    1237771784u, "Salida",            "dB", "0.0",  24.0f / 36.0f },
-        { "compensar", 738354412u,  "Compensar volumen", "",   "On",   1.0f },
-        { "techo",     110235801u,  "Techo 0 dB",        "",   "On",   1.0f },
-    };
+    using contrato::parametros;
 
     TEST (IdsVst3, ElHashDelIdDeTexto)
     {
-        for (const auto& p : esperados)
+        for (const auto& p : parametros)
             EXPECT_EQ (anfitrion::idVst3 (p.id), p.idVst3) << p.id;
     }
 
     TEST_F (Parametros, LosSeisEnOrdenYDespuesBypass)
     {
         const auto& lista = instancia->getParameters();
-        ASSERT_EQ (lista.size(), (int) std::size (esperados) + 1);
+        ASSERT_EQ (lista.size(), contrato::numParametros + 1);
 
-        for (int i = 0; i < (int) std::size (esperados); ++i)
+        for (int i = 0; i < contrato::numParametros; ++i)
         {
-            const auto& p = esperados[i];
+            const auto& p = parametros[i];
             SCOPED_TRACE (p.id);
             auto* hospedado = dynamic_cast<juce::HostedAudioProcessorParameter*> (lista[i]);
             ASSERT_NE (hospedado, nullptr);
@@ -48,7 +32,7 @@ namespace
             EXPECT_EQ (hospedado->getName (128), p.nombre);
             EXPECT_EQ (hospedado->getLabel(), p.unidad);
             EXPECT_EQ (hospedado->getText (hospedado->getDefaultValue(), 128), p.textoPorDefecto);
-            EXPECT_NEAR (hospedado->getDefaultValue(), p.normalizadoPorDefecto, 1.0e-4f);
+            EXPECT_NEAR (hospedado->getDefaultValue(), p.normalizadoPorDefecto(), 1.0e-4f);
             EXPECT_EQ (hospedado->getCurrentValueAsText(), p.textoPorDefecto);
             EXPECT_TRUE (hospedado->isAutomatable());
         }

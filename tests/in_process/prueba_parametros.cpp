@@ -1,40 +1,43 @@
 #include "Ayudas.h"
+#include "ContratoParametros.h"
 
 #include <gtest/gtest.h>
 
 using namespace pruebas;
 
-// The parameters as hosts know them. The expected values are written out here on
-// purpose, not read from the plug-in's table: hosts store sessions and automation under
-// these IDs and ranges, so a change to the table must fail this test.
-namespace
-{
-    struct Esperado
-    {
-        const char* id;
-        const char* nombre;
-        float minimo, maximo, paso, porDefecto, normalizado;
-        const char* unidad;
-        const char* textoPorDefecto;
-    };
+// The parameters as hosts know them: the contract (ContratoParametros.h), written out
+// apart from the product's table on purpose.
+using contrato::parametros;
 
-    const Esperado parametros[] = {
-        { "drive",     "Drive",               0.0f,  30.0f, 0.1f,  12.0f, 0.4f,          "dB", "12.0" },
-        { "caracter",  "Caracter",            0.0f, 100.0f, 1.0f,  55.0f, 0.55f,         "%",  "55"   },
-        { "mezcla",    "Mezcla",              0.0f, 100.0f, 1.0f, 100.0f, 1.0f,          "%",  "100"  },
-        { "salida",    "Salida",            -24.0f,  12.0f, 0.1f,   0.0f, 24.0f / 36.0f, "dB", "0.0"  },
-        { "compensar", "Compensar volumen",   0.0f,   1.0f, 1.0f,   1.0f, 1.0f,          "",   "On"   },
-        { "techo",     "Techo 0 dB",          0.0f,   1.0f, 1.0f,   1.0f, 1.0f,          "",   "On"   },
-    };
+// The one place a change of contract shows: the product's table against the contract.
+TEST (Contrato, LaTablaDelProductoEsElContrato)
+{
+    ASSERT_EQ ((int) tablaParametros.size(), contrato::numParametros);
+
+    for (int i = 0; i < contrato::numParametros; ++i)
+    {
+        const auto& e = parametros[i];
+        const auto& d = tablaParametros[(size_t) i];
+        SCOPED_TRACE (e.id);
+
+        EXPECT_STREQ (d.id, e.id);
+        EXPECT_STREQ (d.nombre, e.nombre);
+        EXPECT_EQ (d.interruptor, e.interruptor);
+        EXPECT_EQ (d.minimo, e.minimo);
+        EXPECT_EQ (d.maximo, e.maximo);
+        EXPECT_EQ (d.paso, e.paso);
+        EXPECT_EQ (d.porDefecto, e.porDefecto);
+        EXPECT_STREQ (d.unidad, e.unidad);
+    }
 }
 
 TEST (Parametros, SeisEnOrdenConNombresRangosYValoresPorDefecto)
 {
     Procesador p;
     const auto& lista = p.getParameters();
-    ASSERT_EQ (lista.size(), 6);
+    ASSERT_EQ (lista.size(), contrato::numParametros);
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < contrato::numParametros; ++i)
     {
         const auto& e = parametros[i];
         auto* par = dynamic_cast<juce::RangedAudioParameter*> (lista[i]);
@@ -47,19 +50,21 @@ TEST (Parametros, SeisEnOrdenConNombresRangosYValoresPorDefecto)
         EXPECT_EQ (par->getLabel(), e.unidad);
         EXPECT_EQ (par->getNormalisableRange().start, e.minimo);
         EXPECT_EQ (par->getNormalisableRange().end, e.maximo);
+        EXPECT_EQ (par->getNormalisableRange().interval, e.paso);
         EXPECT_EQ (par->getNormalisableRange().skew, 1.0f);
-        EXPECT_NEAR (par->getDefaultValue(), e.normalizado, 1.0e-6f);
+        EXPECT_NEAR (par->getDefaultValue(), e.normalizadoPorDefecto(), 1.0e-6f);
         EXPECT_NEAR (p.parametros.getRawParameterValue (e.id)->load(), e.porDefecto, 1.0e-6f);
         EXPECT_EQ (par->getCurrentValueAsText(), e.textoPorDefecto);
         EXPECT_TRUE (par->isAutomatable());
         EXPECT_FALSE (par->isMetaParameter());
         EXPECT_FALSE (par->isOrientationInverted());
         EXPECT_EQ (par->getCategory(), juce::AudioProcessorParameter::genericParameter);
-    }
 
-    EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (lista[3]), nullptr);
-    EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (lista[4]), nullptr);
-    EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (lista[5]), nullptr);
+        if (e.interruptor)
+            EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (lista[i]), nullptr);
+        else
+            EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (lista[i]), nullptr);
+    }
 }
 
 // What a host with a short text field sees: the plug-in's text cut to its length. The

@@ -177,16 +177,3 @@ TEST (EditorPintura, DosPinturasSinCambiosSonIguales)
     EditorPintado e;
     EXPECT_EQ (pixelesDistintos (e.pintar(), e.pintar()), 0);
 }
-
-// Writes the window's picture, meters lit, to editor.png in the working directory:
-// run with --gtest_also_run_disabled_tests --gtest_filter=*Captura*
-TEST (EditorPintura, DISABLED_Captura)
-{
-    EditorPintado e;
-    e.procesador.compensacionDb = -3.2f;
-    const auto imagen = e.conNiveles (0.42f, 0.93f);
-    const auto archivo = juce::File::getCurrentWorkingDirectory().getChildFile ("editor.png");
-    archivo.deleteFile();
-    juce::FileOutputStream salida (archivo);
-    ASSERT_TRUE (juce::PNGImageFormat().writeImageToStream (imagen, salida));
-}

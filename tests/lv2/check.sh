@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
 # The built LV2 bundle as Debian's own LV2 tools see it: lilv's lv2ls and lv2info, the
 # Turtle read back as triples by sordi, and lv2_validate (with sord_validate).
-# Usage: tests/lv2/check.sh BUNDLE.lv2 URI
+# Usage: tests/lv2/check.sh BUNDLE.lv2 URI CONTRACT.txt
+# (CONTRACT.txt: the parameter contract, id|name|minimum|maximum|default|unit, written by
+# the build from tests/common/ContratoParametros.h)
 set -uo pipefail
 
 bundle=$1
 uri=$2
+contract=$3
 here=$(cd "$(dirname "$0")" && pwd)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
@@ -63,16 +66,10 @@ while IFS='|' read -r id label min max default unit; do
         has "$p <http://lv2plug.in/ns/extensions/units#unit> <http://lv2plug.in/ns/extensions/units#$unit> ." \
             || fail "$id has no unit $unit"
     fi
-done <<'TABLE'
-drive|Drive|0|30|12|db
-caracter|Caracter|0|100|55|pc
-mezcla|Mezcla|0|100|100|pc
-salida|Salida|-24|12|0|db
-compensar|Compensar volumen|0|1|1|
-techo|Techo 0 dB|0|1|1|
-TABLE
+done < "$contract"
 count=$(grep -c "<http://lv2plug.in/ns/ext/patch#writable>" <<<"$triples")
-[ "$count" = 6 ] || fail "$count writable parameters, expected 6"
+expected=$(grep -c . "$contract")
+[ "$count" = "$expected" ] || fail "$count writable parameters, expected $expected"
 
 # lv2_validate: no error beyond the framework generator's known ones. It splits paths at
 # spaces, so it reads a copy.

@@ -15,24 +15,15 @@ work=$(mktemp -d)
 failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
-display=""
+source "$(dirname "$0")/../../scripts/virtual-display.sh"
 cleanup() {
     [ -n "${app_pid:-}" ] && kill -9 "$app_pid" 2>/dev/null
-    [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
+    stop_virtual_display
     rm -rf "$work"
 }
 trap cleanup EXIT
 
-for n in $(seq 140 180); do
-    [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ] && continue
-    Xvfb ":$n" -screen 0 1280x800x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
-    if [ -e "/tmp/.X11-unix/X$n" ]; then display=":$n"; break; fi
-    kill "$xvfb_pid" 2>/dev/null; xvfb_pid=""
-done
-[ -n "$display" ] || { echo "FAIL: no Xvfb display could be started"; exit 1; }
-export DISPLAY=$display
+start_virtual_display || { echo "FAIL: no Xvfb display could be started"; exit 1; }
 
 # One run of the app in a fresh home (no saved settings): waits for its window, then
 # sends the signal and returns the exit status.

@@ -57,12 +57,10 @@ export WINEPREFIX=${BRASKO_WINEPREFIX:-$windows/wine}
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="     # no Mono or Gecko installer prompts
 
-Xvfb -displayfd 5 -screen 0 1280x800x24 -nolisten tcp 5>"$work/display" 2>/dev/null &
-xvfb=$!
-stop() { wineserver -k 2>/dev/null || true; kill "$xvfb" 2>/dev/null || true; wait "$xvfb" 2>/dev/null || true; }
+source "$here/../../scripts/virtual-display.sh"
+start_virtual_display || exit 1
+stop() { wineserver -k 2>/dev/null || true; stop_virtual_display; }
 trap stop EXIT
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=:$(cat "$work/display")
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     step "creating the Wine prefix $WINEPREFIX"

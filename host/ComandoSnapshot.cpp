@@ -1,4 +1,5 @@
 // snapshot: the plug-in's window as a PNG, once it has painted and settled.
+#include "ArchivosAudio.h"
 #include "Comandos.h"
 #include "VentanaAbierta.h"
 #include "Anfitrion.h"

@@ -1,0 +1,215 @@
+#include "Opciones.h"
+#include "Formato.h"
+
+#include "plugin/Numero.h"
+#include "plugin/TablaParametros.h"
+
+#include <iostream>
+#include <map>
+
+namespace comandos
+{
+    namespace
+    {
+        // The usage text; %PRODUCT%, %EXAMPLE% and %IDS% are filled in from the build
+        // and the parameter table.
+        const char* const plantillaUso = R"(brasko-host: a small plug-in host for "%PRODUCT%"
+
+usage:
+  brasko-host info [MODULE.vst3|BUNDLE.lv2]
+      What a host sees: factory and classes (VST3) or URI and description
+      (LV2), buses and layouts, parameters, latency and tail.
+
+  brasko-host render [IN.wav|IN.aiff] OUT.wav [--module PATH] [--block N]
+                     [--set ID=VALUE ...] [--keep-latency]
+      Runs the audio file through the plug-in at the file's own rate, in
+      blocks of N samples (default 512), and writes a 32-bit float WAV. The
+      plug-in's latency is trimmed so the output lines up with the input,
+      unless --keep-latency is given. The plug-in's fade-in after preparing
+      runs on 0.1 s of silence that is not written out. Without IN, renders
+      the built-in demo (808 kick and sub-bass, 48 kHz) and writes the dry
+      demo beside OUT as OUT-dry.wav.
+      --set takes a parameter ID and a plain value, for example
+        %EXAMPLE%
+%IDS%
+
+  brasko-host snapshot OUT.png [--module PATH] [--demo]
+      Opens the plug-in's window and saves its picture; with --demo the demo
+      is played through the plug-in first, so the meters are lit. Starts its
+      own Xvfb when there is no DISPLAY.
+
+  brasko-host window [--module PATH] [--seconds N] [--demo]
+      Keeps the plug-in's window open for N seconds (default 20), idle or with
+      the demo playing in real time, and prints what the message thread (the
+      window's painting and timer) cost, in percent of one core.
+
+The module is "~/.vst3/%PRODUCT%.vst3" (where the install puts it) unless
+--module PATH (or the MODULE argument of info) names another one: a ".vst3"
+module or a ".lv2" bundle.
+)";
+
+        // "IDs: drive (dB), caracter (%), ...", wrapped under the --set help.
+        juce::String listaDeIds()
+        {
+            juce::StringArray lineas;
+            juce::String linea = "      IDs:";
+
+            for (const auto& d : tablaParametros)
+            {
+                const auto entrada = juce::String (" ") + d.id + " (" + (d.interruptor ? "on/off" : d.unidad) + "),";
+
+                if (linea.length() + entrada.length() > 72)
+                {
+                    lineas.add (linea);
+                    linea = "          ";
+                }
+
+                linea << entrada;
+            }
+
+            lineas.add (linea.dropLastCharacters (1) + ".");
+            return lineas.joinIntoString ("\n");
+        }
+
+        juce::String ejemploAjustes()
+        {
+            return juce::String ("--set ") + idDe (Parametro::drive) + "=18 --set " + idDe (Parametro::caracter)
+                 + "=80 --set " + idDe (Parametro::techo) + "=off";
+        }
+
+        // Which options each command takes.
+        const std::map<juce::String, juce::StringArray> opcionesPorComando {
+            { "info",     { "--module" } },
+            { "render",   { "--module", "--block", "--set", "--keep-latency" } },
+            { "snapshot", { "--module", "--demo" } },
+            { "window",   { "--module", "--demo", "--seconds" } },
+        };
+
+        // The value after a numeric option: only digits, within its range.
+        bool leerEntero (const juce::String& opcion, const juce::String& valor, const char* que, int minimo, int maximo,
+                         int& resultado, juce::String& error)
+        {
+            const auto texto = valor.trim();
+            const auto numero = texto.containsOnly ("0123456789") ? numero::leer (texto.toStdString()) : std::nullopt;
+
+            if (! numero || *numero < minimo || *numero > maximo)
+            {
+                error = opcion + " needs " + que + " from " + juce::String (minimo) + " to " + juce::String (maximo)
+                      + ", not \"" + texto + "\"";
+                return false;
+            }
+
+            resultado = (int) *numero;
+            return true;
+        }
+    }
+
+    const juce::String& uso()
+    {
+        static const auto texto = juce::String (plantillaUso).replace ("%PRODUCT%", BRASKO_PRODUCTO)
+                                                             .replace ("%EXAMPLE%", ejemploAjustes())
+                                                             .replace ("%IDS%", listaDeIds());
+        return texto;
+    }
+
+    bool esComando (const juce::String& comando)
+    {
+        return opcionesPorComando.count (comando) > 0;
+    }
+
+    std::optional<Opciones> leerOpciones (const juce::String& comando, const juce::StringArray& argumentos,
+                                          juce::String& error)
+    {
+        Opciones opciones;
+        const auto& permitidas = opcionesPorComando.at (comando);
+
+        for (int i = 1; i < argumentos.size(); ++i)
+        {
+            const auto& argumento = argumentos[i];
+
+            if (! argumento.startsWith ("--"))
+            {
+                opciones.posicionales.add (argumento);
+                continue;
+            }
+
+            if (! permitidas.contains (argumento))
+            {
+                error = comando + " does not take the option " + argumento;
+                return {};
+            }
+
+            const bool conValor = argumento == "--module" || argumento == "--block" || argumento == "--set"
+                               || argumento == "--seconds";
+
+            if (conValor && i + 1 >= argumentos.size())
+            {
+                error = argumento + " needs a value";
+                return {};
+            }
+
+            if (argumento == "--module")
+            {
+                opciones.modulo = archivoDeArgumento (argumentos[++i]);
+            }
+            else if (argumento == "--block")
+            {
+                if (! leerEntero (argumento, argumentos[++i], "a whole number of samples", 1, 65536, opciones.tamanoBloque, error))
+                    return {};
+            }
+            else if (argumento == "--set")
+            {
+                const auto ajuste = argumentos[++i];
+                const auto id = ajuste.upToFirstOccurrenceOf ("=", false, false).trim();
+
+                if (! ajuste.containsChar ('=') || id.isEmpty())
+                {
+                    error = "--set needs ID=VALUE, for example --set " + juce::String (idDe (Parametro::drive))
+                          + "=18, not \"" + ajuste + "\"";
+                    return {};
+                }
+
+                opciones.ajustes.emplace_back (id, ajuste.fromFirstOccurrenceOf ("=", false, false).trim());
+            }
+            else if (argumento == "--seconds")
+            {
+                if (! leerEntero (argumento, argumentos[++i], "a whole number", 1, 3600, opciones.segundos, error))
+                    return {};
+            }
+            else if (argumento == "--keep-latency")
+            {
+                opciones.conservarLatencia = true;
+            }
+            else if (argumento == "--demo")
+            {
+                opciones.demo = true;
+            }
+        }
+
+        return opciones;
+    }
+
+    juce::File moduloElegido (const Opciones& opciones)
+    {
+        return opciones.modulo.value_or (anfitrion::rutaModuloPorDefecto());
+    }
+
+    juce::String conPista (const Opciones& opciones, const juce::String& error)
+    {
+        if (! opciones.modulo && ! anfitrion::rutaModuloPorDefecto().exists())
+            return error + " (install the plug-in there, or name one with --module PATH)";
+
+        return error;
+    }
+
+    juce::File archivoDeArgumento (const juce::String& ruta)
+    {
+        return juce::File::getCurrentWorkingDirectory().getChildFile (ruta);
+    }
+
+    int fallar (const juce::String& mensaje, int codigo)
+    {
+        std::cerr << "brasko-host: " << mensaje << std::endl;
+        return codigo;
+    }
+}

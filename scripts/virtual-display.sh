@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# An X server of our own (Xvfb) on a display number it picks itself (-displayfd), for the
+# tests, the scripts and the host tool on machines with no screen. Two ways to use it:
+#
+#   source scripts/virtual-display.sh
+#   start_virtual_display [XVFB OPTIONS...]
+#       starts it and exports DISPLAY; stop_virtual_display stops it (call it from the
+#       caller's own exit trap);
+#
+#   bash scripts/virtual-display.sh --until-exit PID [XVFB OPTIONS...]
+#       prints the display (":N") and keeps the server until process PID has gone
+#       (the host tool's snapshot and window).
+#
+# XVFB OPTIONS default to "-screen 0 1280x800x24"; "-dpi 192" and the like may follow.
+# It waits for the server itself to say it is ready, up to BRASKO_DISPLAY_TIMEOUT seconds
+# (60 by default, for a loaded machine).
+
+VIRTUAL_DISPLAY_PID=""
+
+# start_virtual_display [XVFB OPTIONS...]
+start_virtual_display() {
+    command -v Xvfb > /dev/null || { echo "Xvfb is not installed (apt-get install xvfb)" >&2; return 1; }
+    local ready options=("$@")
+    [ ${#options[@]} -gt 0 ] || options=(-screen 0 1280x800x24)
+    ready=$(mktemp)
+    Xvfb -displayfd 3 -nolisten tcp "${options[@]}" 3>"$ready" > /dev/null 2>&1 &
+    VIRTUAL_DISPLAY_PID=$!
+
+    local deadline=$((SECONDS + ${BRASKO_DISPLAY_TIMEOUT:-60}))
+    while [ ! -s "$ready" ] && kill -0 "$VIRTUAL_DISPLAY_PID" 2> /dev/null && [ $SECONDS -lt $deadline ]; do
+        sleep 0.05
+    done
+
+    local number
+    number=$(tr -dc 0-9 < "$ready")
+    rm -f "$ready"
+    if [ -z "$number" ]; then
+        echo "Xvfb did not start (or was not ready within ${BRASKO_DISPLAY_TIMEOUT:-60} s)" >&2
+        stop_virtual_display
+        return 1
+    fi
+    export DISPLAY=":$number"
+}
+
+stop_virtual_display() {
+    [ -n "$VIRTUAL_DISPLAY_PID" ] || return 0
+    kill "$VIRTUAL_DISPLAY_PID" 2> /dev/null || true
+    wait "$VIRTUAL_DISPLAY_PID" 2> /dev/null || true
+    VIRTUAL_DISPLAY_PID=""
+    return 0
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    [ "${1:-}" = --until-exit ] && [ -n "${2:-}" ] \
+        || { echo "usage: scripts/virtual-display.sh --until-exit PID [XVFB OPTIONS...]" >&2; exit 2; }
+    owner=$2
+    shift 2
+    start_virtual_display "$@" || exit 1
+    echo "$DISPLAY"
+    # The server lives on after this script, until its owner has gone; nothing of the
+    # watcher keeps the owner's pipe open.
+    (while kill -0 "$owner" 2> /dev/null && kill -0 "$VIRTUAL_DISPLAY_PID" 2> /dev/null; do sleep 0.2; done
+     kill "$VIRTUAL_DISPLAY_PID" 2> /dev/null) > /dev/null 2>&1 < /dev/null &
+    disown
+    exit 0
+fi

@@ -1,0 +1,40 @@
+#pragma once
+
+// The parameters as hosts know them, written out here once and on purpose, not read from
+// the plug-in's table: hosts store sessions and automation under these IDs, ranges and
+// numbers. Every test of what a host sees (in-process, through the built formats, Debian's
+// LV2 tools, Ardour) reads this fixture; the shell checks read it through
+// contrato-parametros.txt, which the build writes from it (contrato_tabla.cpp). The
+// in-process contract test compares it with the product's table: a change to the
+// contract shows there and nowhere else.
+
+#include <cstdint>
+
+namespace contrato
+{
+    struct Parametro
+    {
+        const char* id;
+        const char* nombre;             // as hosts list it
+        bool interruptor;               // on/off; otherwise a continuous value
+        float minimo, maximo, paso, porDefecto;
+        const char* unidad;             // the label hosts show beside the value
+        const char* unidadLv2;          // the LV2 unit's name (units:db, units:pc), or none
+        const char* textoPorDefecto;    // the default value as the plug-in writes it
+        std::uint32_t idVst3;           // the number VST3 hosts store automation under
+
+        constexpr float normalizadoPorDefecto() const { return (porDefecto - minimo) / (maximo - minimo); }
+    };
+
+    // In the order hosts list them.
+    inline constexpr Parametro parametros[] = {
+        { "drive",     "Drive",             false,   0.0f,  30.0f, 0.1f,  12.0f, "dB", "db", "12.0", 95852938u },
+        { "caracter",  "Caracter",          false,   0.0f, 100.0f, 1.0f,  55.0f, "%",  "pc", "55",   2136927595u },
+        { "mezcla",    "Mezcla",            false,   0.0f, 100.0f, 1.0f, 100.0f, "%",  "pc", "100",  1070102518u },
+        { "salida",    "Salida",            false, -24.0f,  12.0f, 0.1f,   0.0f, "dB", "db", "0.0",  1237771784u },
+        { "compensar", "Compensar volumen", true,    0.0f,   1.0f, 1.0f,   1.0f, "",   "",   "On",   738354412u },
+        { "techo",     "Techo 0 dB",        true,    0.0f,   1.0f, 1.0f,   1.0f, "",   "",   "On",   110235801u },
+    };
+
+    inline constexpr int numParametros = (int) (sizeof (parametros) / sizeof (parametros[0]));
+}

@@ -116,9 +116,14 @@ namespace comandos
             std::cout << "wrote " << archivoSeco (destino).getFullPathName() << "  (the dry demo, to compare)\n";
         }
 
+        // A CLAP's value text carries its unit already.
         for (auto* parametro : instancia->getParameters())
-            std::cout << "  " << parametro->getName (64) << " = " << parametro->getCurrentValueAsText()
-                      << (parametro->getLabel().isNotEmpty() ? " " + parametro->getLabel() : juce::String()) << "\n";
+        {
+            const auto texto = parametro->getCurrentValueAsText();
+            const auto unidad = parametro->getLabel();
+            std::cout << "  " << parametro->getName (64) << " = " << texto
+                      << (unidad.isNotEmpty() && ! texto.endsWith (unidad) ? " " + unidad : juce::String()) << "\n";
+        }
 
         return 0;
     }

@@ -36,12 +36,12 @@ namespace anfitrion
 
     const Formato* formatoDe (const juce::File& modulo, juce::String& error)
     {
-        for (const auto* formato : { formatoVst3(), formatoLv2() })
+        for (const auto* formato : { formatoVst3(), formatoLv2(), formatoClap() })
             if (formato != nullptr && formato->esSuyo (modulo))
                 return formato;
 
-        error = "not a plug-in this tool hosts here (a .vst3 module"
-              + juce::String (formatoLv2() != nullptr ? " or an .lv2 bundle" : "") + "): " + modulo.getFullPathName();
+        error = "not a plug-in this tool hosts here (a .vst3 module, "
+              + juce::String (formatoLv2() != nullptr ? "an .lv2 bundle, " : "") + "a .clap): " + modulo.getFullPathName();
         return nullptr;
     }
 
@@ -49,7 +49,7 @@ namespace anfitrion
     {
         const auto nombre = instancia.getPluginDescription().pluginFormatName;
 
-        for (const auto* formato : { formatoVst3(), formatoLv2() })
+        for (const auto* formato : { formatoVst3(), formatoLv2(), formatoClap() })
             if (formato != nullptr && formato->nombre() == nombre)
                 return formato;
 

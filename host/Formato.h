@@ -2,7 +2,8 @@
 
 // A plug-in format as the host tool hosts it. The commands and the tests reach a plug-in
 // only through this interface and the instance it loads (a juce::AudioPluginInstance),
-// whatever the format (VST3 and LV2, through the framework's hosting). A module is always loaded by path; nothing here links the plug-in's classes.
+// whatever the format: VST3 and LV2 through the framework's hosting, CLAP through a host of
+// our own on the CLAP headers (InstanciaClap.h). A module is always loaded by path; nothing here links the plug-in's classes.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -16,18 +17,19 @@ namespace anfitrion
     public:
         virtual ~Formato() = default;
 
-        // "VST3", "LV2".
+        // "VST3", "LV2", "CLAP".
         virtual juce::String nombre() const = 0;
 
         // Whether the path names a module of this format (by its extension).
         virtual bool esSuyo (const juce::File& modulo) const = 0;
 
         // The file that must exist for the module to be one of this format built for this
-        // machine: a VST3's library for this architecture, an LV2 bundle's manifest.
+        // machine: a VST3's library for this architecture, an LV2 bundle's manifest, the
+        // CLAP file itself.
         virtual juce::File binario (const juce::File& modulo) const = 0;
 
         // What a host learns of the module before it makes an instance (the VST3 factory
-        // and its classes, the LV2 bundle's description), for `info`.
+        // and its classes, the LV2 bundle's description, the CLAP descriptor), for `info`.
         virtual bool mostrarIdentidad (const juce::File& modulo, std::ostream& salida, juce::String& error) const = 0;
 
         // An instance of the module's plug-in, ready to be prepared.
@@ -51,14 +53,15 @@ namespace anfitrion
         bool comprobar (const juce::File& modulo, juce::String& error) const;
     };
 
-    // The format of the module, by its extension (".vst3", ".lv2"); null, with the reason in
-    // error, for any other path or a format this build does not host.
+    // The format of the module, by its extension (".vst3", ".lv2", ".clap"); null, with the
+    // reason in error, for any other path or a format this build does not host.
     const Formato* formatoDe (const juce::File& modulo, juce::String& error);
 
-    // The hosts of each format (FormatoVst3.cpp, FormatoLv2.cpp); null where the format is
-    // not hosted on this platform.
+    // The hosts of each format (FormatoVst3.cpp, FormatoLv2.cpp, FormatoClap.cpp); null where
+    // the format is not hosted on this platform.
     const Formato* formatoVst3();
     const Formato* formatoLv2();
+    const Formato* formatoClap();
 
     // The format an instance was loaded from.
     const Formato* formatoDe (const juce::AudioPluginInstance& instancia);

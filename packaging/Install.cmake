@@ -2,6 +2,7 @@
 # PATH, and a Debian package with the same layout (cpack -G DEB).
 #   <prefix>/lib/vst3/Brasko 808.vst3
 #   <prefix>/lib/lv2/Brasko 808.lv2
+#   <prefix>/lib/clap/Brasko 808.clap
 #   <prefix>/bin/brasko-808                  (the standalone app)
 #   <prefix>/share/applications/brasko-808.desktop
 #   <prefix>/share/man/man1/brasko-808.1.gz
@@ -46,6 +47,7 @@ add_custom_target(BraskoDocsPaquete ALL DEPENDS ${BRASKO_DOCS_COMPRIMIDOS})
 
 install(DIRECTORY "${BRASKO_VST3_BUILT}" DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)
 install(DIRECTORY "${BRASKO_LV2_BUILT}" DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS)
+install(PROGRAMS "${BRASKO_CLAP_BUILT}" DESTINATION lib/clap)
 install(PROGRAMS "${BRASKO_STANDALONE_BUILT}" DESTINATION bin RENAME brasko-808)
 configure_file("${CMAKE_CURRENT_LIST_DIR}/brasko-808.desktop.in" "${CMAKE_BINARY_DIR}/brasko-808.desktop" @ONLY)
 install(FILES "${CMAKE_BINARY_DIR}/brasko-808.desktop" DESTINATION share/applications)
@@ -61,7 +63,8 @@ install(CODE [[
     if(CMAKE_INSTALL_DO_STRIP)
         set(raiz "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
         file(GLOB_RECURSE bibliotecas "${raiz}/lib/vst3/${BRASKO_PRODUCTO}.vst3/*.so"
-                                      "${raiz}/lib/lv2/${BRASKO_PRODUCTO}.lv2/*.so")
+                                      "${raiz}/lib/lv2/${BRASKO_PRODUCTO}.lv2/*.so"
+                                      "${raiz}/lib/clap/${BRASKO_PRODUCTO}.clap")
         foreach(binario ${bibliotecas} "${raiz}/bin/brasko-808")
             execute_process(COMMAND "${BRASKO_STRIP}" --remove-section=.comment --remove-section=.note
                                     --strip-unneeded "${binario}"
@@ -77,14 +80,15 @@ set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME brasko-808)
 set(CPACK_PACKAGE_VENDOR "${BRASKO_FABRICANTE}")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Saturation for 808s, kicks and bass (VST3, LV2 and standalone)")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Saturation for 808s, kicks and bass (VST3, LV2, CLAP, standalone)")
 # Lines within 80 columns, as Debian's tools read the control file.
 set(CPACK_PACKAGE_DESCRIPTION
 "${BRASKO_PRODUCTO} drives the signal into a waveshaper that morphs from a soft tanh
 through a warm asymmetric curve to a hard clip, at four times the host rate
 between linear-phase filters, with a latency-aligned dry blend, loudness
 compensation and a 0 dBFS ceiling.
-This package holds the VST3 and LV2 plug-ins and the standalone application.")
+This package holds the VST3, LV2 and CLAP plug-ins and the standalone
+application.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION sound)

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds in Release, installs "Brasko 808.vst3" into ~/.vst3 and "Brasko 808.lv2"
-# into ~/.lv2, and renders the built-in demo (808 kick and sub-bass) through the installed
-# plug-in into out/. The standalone app is built too (see build/artefacts.sh).
+# Sets up, builds in Release, installs "Brasko 808.vst3" into ~/.vst3, "Brasko 808.lv2" into
+# ~/.lv2 and "Brasko 808.clap" into ~/.clap, and renders the built-in demo (808 kick and
+# sub-bass) through the installed plug-in into out/. The standalone app is built too (see
+# build/artefacts.sh).
 source "$(dirname "$0")/common.sh"
 
 install_packages
 configure "$BUILD"
-build "$BUILD" Brasko808_VST3 Brasko808_LV2 Brasko808_Standalone brasko-host
+build "$BUILD" Brasko808_VST3 Brasko808_LV2 Brasko808_CLAP Brasko808_Standalone brasko-host
 load_artefacts "$BUILD"
 
 install_bundle() {
@@ -19,6 +20,7 @@ install_bundle() {
 
 install_bundle "$BRASKO_VST3_BUILT" "$HOME/.vst3"
 install_bundle "$BRASKO_LV2_BUILT" "$HOME/.lv2"
+install_bundle "$BRASKO_CLAP_BUILT" "$HOME/.clap"
 echo "== standalone app: $BRASKO_STANDALONE_BUILT"
 
 mkdir -p "$ROOT/out"

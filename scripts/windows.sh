@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Cross-builds "Brasko 808" for 64-bit Windows on Debian: the VST3 module, the standalone
-# app, the host tool, an NSIS installer and a .zip of the VST3 bundle, in Release, into
+# Cross-builds "Brasko 808" for 64-bit Windows on Debian: the VST3 module, the CLAP, the
+# standalone app, the host tool, an NSIS installer and a .zip of the plug-ins, in Release, into
 # build-windows/ (see build-windows/artefacts.sh). With --test it then runs the Windows
 # tests under Wine (tests/windows/check.sh), comparing with the Linux build in build/
 # (whose module and host tool it builds first if needed).
@@ -121,19 +121,20 @@ fi
 
 configure "$WINDOWS_BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DBRASKO_WINDOWS_DEPS="$DEPS" -DJUCE_DIR="$JUCE_DIR" \
           -DBRASKO_WERROR="${BRASKO_WERROR:-OFF}"
-targets=(Brasko808_VST3 Brasko808_Standalone brasko-host brasko_windows_packages)
-[ $test = 1 ] && targets+=(tests_engine tests_in_process)
+targets=(Brasko808_VST3 Brasko808_CLAP Brasko808_Standalone brasko-host brasko_windows_packages)
+[ $test = 1 ] && targets+=(tests_engine tests_in_process brasko_clap_info)
 build "$WINDOWS_BUILD" "${targets[@]}"
 load_artefacts "$WINDOWS_BUILD"
 
 echo "== VST3:       $BRASKO_VST3_BUILT"
+echo "== CLAP:       $BRASKO_CLAP_BUILT"
 echo "== app:        $BRASKO_STANDALONE_BUILT"
 echo "== host tool:  $BRASKO_HOST_BUILT"
 echo "== installer:  $BRASKO_INSTALLER_BUILT"
-echo "== VST3 .zip:  $BRASKO_ZIP_BUILT"
+echo "== .zip:       $BRASKO_ZIP_BUILT"
 
 if [ $test = 1 ]; then
     [ -f "$BUILD/CMakeCache.txt" ] || configure "$BUILD"
-    build "$BUILD" Brasko808_VST3 brasko-host
+    build "$BUILD" Brasko808_VST3 brasko-host brasko_contrato
     bash "$ROOT/tests/windows/check.sh" "$WINDOWS_BUILD" "$BUILD"
 fi

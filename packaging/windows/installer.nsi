@@ -1,9 +1,10 @@
 ; The Windows installer, built by makensis (Debian's nsis) from packaging/windows/Windows.cmake,
-; which passes PRODUCT, COMPANY, WEBSITE, VERSION, VERSION_NUMBERS, VST3_DLL, APP, LICENSE,
-; FONTS_LICENSE and OUTFILE.
+; which passes PRODUCT, COMPANY, WEBSITE, VERSION, VERSION_NUMBERS, VST3_DLL, CLAP, APP,
+; LICENSE, FONTS_LICENSE and OUTFILE.
 ;
 ; Installs, for every user of the machine:
 ;   %CommonProgramFiles%\VST3\<PRODUCT>.vst3\Contents\x86_64-win\<PRODUCT>.vst3
+;   %CommonProgramFiles%\CLAP\<PRODUCT>.clap
 ;   %ProgramFiles%\<COMPANY>\<PRODUCT>\<PRODUCT>.exe, the licences and the uninstaller
 ;   a Start-menu entry, and the uninstaller's entry in Apps & Features.
 ; "/S" installs (and uninstalls) silently. The uninstaller removes exactly these files, and
@@ -18,6 +19,7 @@ ManifestDPIAware true
 !include "MUI2.nsh"
 
 !define BUNDLE "$COMMONFILES64\VST3\${PRODUCT}.vst3"
+!define CLAP_FOLDER "$COMMONFILES64\CLAP"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define UNINSTALLER "Desinstalar ${PRODUCT}.exe"
 
@@ -61,6 +63,9 @@ Section "${PRODUCT}"
     SetOutPath "${BUNDLE}\Contents\x86_64-win"
     File "/oname=${PRODUCT}.vst3" "${VST3_DLL}"
 
+    SetOutPath "${CLAP_FOLDER}"
+    File "/oname=${PRODUCT}.clap" "${CLAP}"
+
     SetOutPath "$INSTDIR"
     File "/oname=${PRODUCT}.exe" "${APP}"
     File "/oname=LICENSE.txt" "${LICENSE}"
@@ -93,6 +98,9 @@ Section "Uninstall"
     RMDir "${BUNDLE}\Contents"
     RMDir "${BUNDLE}"
     RMDir "$COMMONFILES64\VST3"
+
+    Delete "${CLAP_FOLDER}\${PRODUCT}.clap"
+    RMDir "${CLAP_FOLDER}"
 
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
 

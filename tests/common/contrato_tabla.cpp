@@ -1,6 +1,6 @@
 // Writes the parameter contract (ContratoParametros.h) as a table the shell checks read:
-// one line per parameter, "id|name|minimum|maximum|default|LV2 unit", numbers written the
-// shortest way ("0", "30", "-24").
+// one line per parameter, "id|name|minimum|maximum|default|LV2 unit|CLAP ID", numbers
+// written the shortest way ("0", "30", "-24").
 #include "ContratoParametros.h"
 
 #include <charconv>
@@ -30,7 +30,7 @@ int main (int argc, char** argv)
 
     for (const auto& p : contrato::parametros)
         salida << p.id << '|' << p.nombre << '|' << texto (p.minimo) << '|' << texto (p.maximo) << '|'
-               << texto (p.porDefecto) << '|' << p.unidadLv2 << '\n';
+               << texto (p.porDefecto) << '|' << p.unidadLv2 << '|' << p.idClap << '\n';
 
     return salida.good() ? 0 : 1;
 }

@@ -13,10 +13,11 @@ namespace ayudas
 {
     inline juce::File rutaModulo()    { return juce::File (BRASKO_VST3_RUTA); }
     inline juce::File rutaLv2()       { return juce::File (BRASKO_LV2_RUTA); }
+    inline juce::File rutaClap()      { return juce::File (BRASKO_CLAP_RUTA); }
     inline juce::File rutaHost()      { return juce::File (BRASKO_HOST_RUTA); }
 
-    // One of the built formats. The framework's LV2 client offers the default stereo
-    // layout only.
+    // One of the built formats. The framework's LV2 client and the CLAP wrapper offer the
+    // default stereo layout only.
     struct Formato
     {
         const char* nombre;
@@ -26,6 +27,7 @@ namespace ayudas
 
     inline const Formato vst3 { "VST3", rutaModulo, true };
     inline const Formato lv2 { "LV2", rutaLv2, false };
+    inline const Formato clap { "CLAP", rutaClap, false };
 
     inline std::string nombreDe (const ::testing::TestParamInfo<Formato>& info) { return info.param.nombre; }
     inline void PrintTo (const Formato& formato, std::ostream* salida) { *salida << formato.nombre; }

@@ -154,7 +154,8 @@ namespace
         }
     }
 
-    INSTANTIATE_TEST_SUITE_P (Formatos, EstadoEnCadaFormato, ::testing::Values (ayudas::vst3, ayudas::lv2), ayudas::nombreDe);
+    INSTANTIATE_TEST_SUITE_P (Formatos, EstadoEnCadaFormato, ::testing::Values (ayudas::vst3, ayudas::lv2, ayudas::clap),
+                              ayudas::nombreDe);
 
     TEST_P (EstadoEnCadaFormato, ElEstadoRestauradoLlegaAlAudio)
     {

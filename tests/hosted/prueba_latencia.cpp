@@ -29,7 +29,8 @@ namespace
         }
     }
 
-    INSTANTIATE_TEST_SUITE_P (Formatos, LatenciaEnCadaFormato, ::testing::Values (ayudas::vst3, ayudas::lv2), ayudas::nombreDe);
+    INSTANTIATE_TEST_SUITE_P (Formatos, LatenciaEnCadaFormato, ::testing::Values (ayudas::vst3, ayudas::lv2, ayudas::clap),
+                              ayudas::nombreDe);
 
     // A lone click through the plug-in: the loudest output sample is where the click
     // went in once the latency is trimmed, and that many samples later when kept.

@@ -117,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P (Tasas, ContraElModelo,
                                              std::make_tuple (ayudas::vst3, 96000.0, 1024, 1),
                                              std::make_tuple (ayudas::vst3, 48000.0, 64, 1),
                                              std::make_tuple (ayudas::lv2, 48000.0, 512, 2),
-                                             std::make_tuple (ayudas::lv2, 44100.0, 100, 2)),
+                                             std::make_tuple (ayudas::lv2, 44100.0, 100, 2),
+                                             std::make_tuple (ayudas::clap, 48000.0, 512, 2),
+                                             std::make_tuple (ayudas::clap, 96000.0, 77, 2)),
                           nombreDelCaso);
 
 // The host prepares again at another rate and block size in the middle of the music: the

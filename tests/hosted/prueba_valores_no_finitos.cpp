@@ -1,9 +1,9 @@
 // A host that automates a parameter with NaN or an infinity, through the built plug-in.
 // The framework's VST3 hosting hands a value both ways a host can: as a point in the next
 // process call's parameter changes and, once the message loop runs, to the edit
-// controller (setParamNormalized). Two instances take the same audio; one also gets the
-// non-finite value, the other what that value must amount to. Their outputs must stay
-// finite and identical.
+// controller (setParamNormalized); our CLAP host as a parameter event in the next process
+// call. Two instances take the same audio; one also gets the non-finite value, the other
+// what that value must amount to. Their outputs must stay finite and identical.
 #include "AyudasModulo.h"
 #include "Demo.h"
 
@@ -19,10 +19,10 @@ namespace
     constexpr int bloqueNoFinito = 20;    // mid-way, while ramps of the settings below run
     constexpr int bloqueValido = 40;
 
-    std::unique_ptr<juce::AudioPluginInstance> preparada()
+    std::unique_ptr<juce::AudioPluginInstance> preparada (const ayudas::Formato& formato)
     {
         juce::String error;
-        auto instancia = anfitrion::cargarModulo (ayudas::rutaModulo(), error);
+        auto instancia = anfitrion::cargarModulo (formato.ruta(), error);
         EXPECT_NE (instancia, nullptr) << error;
 
         if (instancia != nullptr)
@@ -60,14 +60,16 @@ namespace
     juce::String textoDe (float v) { return std::isnan (v) ? "NaN" : (v > 0 ? "+inf" : "-inf"); }
 }
 
-TEST (ValoresNoFinitos, SeIgnoranOSeAcotanYLaSalidaSigueFinita)
+class ValoresNoFinitos : public ::testing::TestWithParam<ayudas::Formato> {};
+
+TEST_P (ValoresNoFinitos, SeIgnoranOSeAcotanYLaSalidaSigueFinita)
 {
     const auto demo = anfitrion::crearDemo();
 
     for (const auto& caso : casos)
     {
         SCOPED_TRACE (juce::String (caso.id) + " = " + textoDe (caso.noFinito));
-        auto a = preparada(), b = preparada();
+        auto a = preparada (GetParam()), b = preparada (GetParam());
         ASSERT_TRUE (a != nullptr && b != nullptr);
 
         // Settings that differ from the defaults, so every ramp is running when the value
@@ -120,3 +122,5 @@ TEST (ValoresNoFinitos, SeIgnoranOSeAcotanYLaSalidaSigueFinita)
         EXPECT_EQ (peor, 0.0f) << "the instance that got the non-finite value sounds different";
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Formatos, ValoresNoFinitos, ::testing::Values (ayudas::vst3, ayudas::clap), ayudas::nombreDe);

@@ -2,7 +2,7 @@
 # The built LV2 bundle as Debian's own LV2 tools see it: lilv's lv2ls and lv2info, the
 # Turtle read back as triples by sordi, and lv2_validate (with sord_validate).
 # Usage: tests/lv2/check.sh BUNDLE.lv2 URI CONTRACT.txt
-# (CONTRACT.txt: the parameter contract, id|name|minimum|maximum|default|unit, written by
+# (CONTRACT.txt: the parameter contract, id|name|minimum|maximum|default|unit|..., written by
 # the build from tests/common/ContratoParametros.h)
 set -uo pipefail
 
@@ -55,7 +55,7 @@ done
 triples=$(sordi -i turtle -o ntriples "$bundle/dsp.ttl" "$uri" 2>/dev/null)
 has() { grep -qF -- "$1" <<<"$triples"; }
 lv2=http://lv2plug.in/ns/lv2core
-while IFS='|' read -r id label min max default unit; do
+while IFS='|' read -r id label min max default unit _; do
     p="<$uri:$id>"
     has "<$uri> <http://lv2plug.in/ns/ext/patch#writable> $p ." || fail "$id is not a writable patch parameter"
     has "$p <http://www.w3.org/2000/01/rdf-schema#label> \"$label\" ." || fail "$id has no label \"$label\""

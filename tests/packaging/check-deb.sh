@@ -41,6 +41,7 @@ for path in \
     "./usr/lib/lv2/Brasko 808.lv2/dsp.ttl" \
     "./usr/lib/lv2/Brasko 808.lv2/ui.ttl" \
     "./usr/lib/lv2/Brasko 808.lv2/libBrasko 808.so" \
+    "./usr/lib/clap/Brasko 808.clap" \
     "./usr/bin/brasko-808" \
     "./usr/share/applications/brasko-808.desktop" \
     "./usr/share/doc/brasko-808/copyright" \
@@ -71,7 +72,7 @@ manual=$(extract ./usr/share/man/man1/brasko-808.1.gz | gzip -dc | LC_ALL=C.UTF-
 mkdir -p "$work/root" && dpkg-deb -x "$deb" "$work/root"
 while IFS= read -r -d '' binary; do
     file -b "$binary" | grep -q ", stripped" || fail "not stripped: ${binary#"$work/root"}"
-done < <(find "$work/root/usr" -type f \( -name '*.so' -o -path '*/bin/*' \) -print0)
+done < <(find "$work/root/usr" -type f \( -name '*.so' -o -name '*.clap' -o -path '*/bin/*' \) -print0)
 
 # lintian, default profile: nothing above information.
 lintian --no-tag-display-limit "$deb" > "$work/lintian.txt" 2> "$work/lintian.err"

@@ -2,9 +2,10 @@
 # The Windows build, checked on Linux: the binaries read with pefile, then everything that
 # runs under Wine (headless, a private WINEPREFIX, an Xvfb of its own), each Windows
 # executable started as few times as possible (Wine's start-up costs about a second):
-#   1. exports, imports and version resources of the module and the app;
-#   2. renders through the Windows module (host tool under Wine) against the Linux
-#      module's renders of the same cases: identical samples required;
+#   1. exports, imports and version resources of the module, the CLAP and the app;
+#   2. renders through the Windows VST3 module and the Windows CLAP (host tool under Wine)
+#      against the Linux VST3 module's renders of the same cases: identical samples
+#      required; clap-info (Windows build) on the Windows CLAP;
 #   3. the window under Wine against the Linux window: same size, and every text's
 #      extent within 1 px (tests/windows/ventanas.py);
 #   4. the standalone app: its window opens, and it quits when its close button is
@@ -30,7 +31,8 @@ linux_vst3=$BRASKO_VST3_BUILT
 linux_host=$BRASKO_HOST_BUILT
 # shellcheck source=/dev/null
 source "$windows/artefacts.sh"
-for f in "$BRASKO_VST3_DLL_BUILT" "$BRASKO_STANDALONE_BUILT" "$BRASKO_HOST_BUILT" "$BRASKO_INSTALLER_BUILT" \
+for f in "$BRASKO_VST3_DLL_BUILT" "$BRASKO_CLAP_BUILT" "$BRASKO_STANDALONE_BUILT" "$BRASKO_HOST_BUILT" \
+         "$BRASKO_INSTALLER_BUILT" "$BRASKO_CLAP_INFO_BUILT" \
          "$windows/tests/tests_engine.exe" "$windows/tests/tests_in_process.exe" "$linux_host" "$linux_vst3"; do
     [ -e "$f" ] || { echo "missing: $f (build both trees first)" >&2; exit 1; }
 done
@@ -49,8 +51,8 @@ windows_path() { local r=${1//\//\\}; echo "Z:$r"; }
 step "exports, imports and version resources (pefile)"
 product=$(basename "$BRASKO_VST3_BUILT" .vst3)
 version=$(sed -n 's/^project(Brasko808 VERSION \([0-9.]*\).*/\1/p' "$here/../../CMakeLists.txt")
-"$python" "$here/pe.py" "$BRASKO_VST3_DLL_BUILT" "$BRASKO_STANDALONE_BUILT" "Verdascor Studios" "$product" "$version" \
-    || fail "exports, imports or version resource"
+"$python" "$here/pe.py" "$BRASKO_VST3_DLL_BUILT" "$BRASKO_CLAP_BUILT" "$BRASKO_STANDALONE_BUILT" \
+    "Verdascor Studios" "$product" "$version" || fail "exports, imports or version resource"
 
 # --- Wine, headless ---------------------------------------------------------------
 export WINEPREFIX=${BRASKO_WINEPREFIX:-$windows/wine}
@@ -72,7 +74,7 @@ wine_run() { wine "$@" 2> >(grep -v -e 'wine32 is missing' -e 'multiarch needs t
                                    -e 'dpkg --add-architecture' -e 'apt-get install wine32' >&2); }
 
 # --- 2. renders -------------------------------------------------------------------
-step "renders: Windows module under Wine against the Linux module"
+step "renders: Windows VST3 and CLAP under Wine against the Linux VST3"
 # name | block size | settings (the demo is 808 kick and sub-bass, stereo, 48 kHz)
 cases=(
     "defaults|512|"
@@ -99,7 +101,18 @@ for case_ in "${cases[@]}"; do
         || { cat "$work/render-windows-$i.log"; fail "Windows render \"$name\""; }
     "$python" "$here/audio.py" "$name" "$work/linux-$i.wav" "$work/windows-$i.wav" \
         || fail "render \"$name\" differs"
+    # shellcheck disable=SC2086
+    wine_run "$BRASKO_HOST_BUILT" render "$(windows_path "$work/clap-$i.wav")" \
+         --module "$(windows_path "$BRASKO_CLAP_BUILT")" --block "$block" $settings > "$work/render-clap-$i.log" 2>&1 \
+        || { cat "$work/render-clap-$i.log"; fail "Windows CLAP render \"$name\""; }
+    "$python" "$here/audio.py" "$name (CLAP)" "$work/linux-$i.wav" "$work/clap-$i.wav" \
+        || fail "CLAP render \"$name\" differs"
 done
+
+step "clap-info (Windows build) under Wine on the Windows CLAP"
+bash "$here/../clap/check.sh" "wine $BRASKO_CLAP_INFO_BUILT" "$(windows_path "$BRASKO_CLAP_BUILT")" \
+     "$BRASKO_CLAP_ID" "$version" "$linux/tests/contrato-parametros.txt" win32 2> >(grep -v -e wine32 -e multiarch \
+     -e 'dpkg --add-architecture' -e 'apt-get install wine32' >&2) || fail "clap-info on the Windows CLAP"
 
 step "host tool under Wine: info"
 wine_run "$BRASKO_HOST_BUILT" info "$(windows_path "$BRASKO_VST3_BUILT")" | tr -d '\r' > "$work/info-windows.txt" \
@@ -175,7 +188,7 @@ done
 
 # --- 6. installer ---------------------------------------------------------------------
 step "installer: silent install and uninstall under Wine"
-"$here/installer.sh" "$BRASKO_INSTALLER_BUILT" "$BRASKO_VST3_DLL_BUILT" "$BRASKO_STANDALONE_BUILT" "$product" \
+"$here/installer.sh" "$BRASKO_INSTALLER_BUILT" "$BRASKO_VST3_DLL_BUILT" "$BRASKO_CLAP_BUILT" "$BRASKO_STANDALONE_BUILT" "$product" \
     || fail "installer"
 
 echo

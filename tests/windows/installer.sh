@@ -3,10 +3,10 @@
 # exactly the expected files in place (the module and the app byte for byte as built) and
 # registers the uninstaller; the silent uninstall it registered removes all of it.
 #
-# usage: tests/windows/installer.sh SETUP.exe MODULE_DLL APP.exe PRODUCT
+# usage: tests/windows/installer.sh SETUP.exe MODULE_DLL PLUGIN.clap APP.exe PRODUCT
 set -euo pipefail
 
-installer=$1 module=$2 app=$3 product=$4
+installer=$1 module=$2 clap=$3 app=$4 product=$5
 c="$WINEPREFIX/drive_c"
 key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
 failures=0
@@ -24,6 +24,7 @@ files() {
 
 # Left over from an interrupted earlier run: the test starts from a machine without it.
 rm -rf "$c/Program Files/Verdascor Studios" "$c/Program Files/Common Files/VST3/$product.vst3" \
+       "$c/Program Files/Common Files/CLAP/$product.clap" \
        "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/$product.lnk"
 wine_run reg delete "$key" /f > /dev/null 2>&1 || true
 
@@ -35,7 +36,8 @@ wine_run "$installer" /S
 wineserver -w
 files > "$after"
 
-expected="Program Files/Common Files/VST3/$product.vst3/Contents/x86_64-win/$product.vst3
+expected="Program Files/Common Files/CLAP/$product.clap
+Program Files/Common Files/VST3/$product.vst3/Contents/x86_64-win/$product.vst3
 Program Files/Verdascor Studios/$product/$product.exe
 Program Files/Verdascor Studios/$product/Desinstalar $product.exe
 Program Files/Verdascor Studios/$product/LICENSE.txt
@@ -50,6 +52,7 @@ sed 's/^/  /' <<< "$added"
 
 cmp -s "$module" "$c/Program Files/Common Files/VST3/$product.vst3/Contents/x86_64-win/$product.vst3" \
     || fail "the installed module is not the built one"
+cmp -s "$clap" "$c/Program Files/Common Files/CLAP/$product.clap" || fail "the installed CLAP is not the built one"
 cmp -s "$app" "$c/Program Files/Verdascor Studios/$product/$product.exe" || fail "the installed app is not the built one"
 
 entry=$(wine_run reg query "$key" | tr -d '\r')
@@ -71,6 +74,7 @@ left=$(comm -13 "$before" "$final")
 [ -z "$left" ] || fail "left after uninstalling: $left"
 [ ! -e "$c/Program Files/Verdascor Studios" ] || fail "the company folder is left after uninstalling"
 [ ! -e "$c/Program Files/Common Files/VST3/$product.vst3" ] || fail "the VST3 bundle folder is left"
+[ ! -e "$c/Program Files/Common Files/CLAP/$product.clap" ] || fail "the CLAP is left"
 wine_run reg query "$key" > /dev/null 2>&1 && fail "the uninstall entry is left"
 
 [ $failures -eq 0 ] && echo "installer: silent install of exactly these files, silent uninstall leaves nothing"

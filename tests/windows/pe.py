@@ -1,11 +1,12 @@
 #!/usr/bin/python3
 """The built Windows binaries as Windows sees them, read from the files with pefile.
 
-usage: pe.py MODULE.vst3 APP.exe COMPANY PRODUCT VERSION
+usage: pe.py MODULE.vst3 PLUGIN.clap APP.exe COMPANY PRODUCT VERSION
 
-Checks, for the VST3 module and for the standalone app:
+Checks, for the VST3 module, the CLAP and the standalone app:
   - 64-bit (x86-64), a DLL or a GUI program, stripped (no symbol table);
-  - exports: exactly GetPluginFactory, InitDll and ExitDll for the module, none for the app;
+  - exports: exactly GetPluginFactory, InitDll and ExitDll for the VST3 module, exactly
+    clap_entry for the CLAP, none for the app;
   - imports: Windows system DLLs only (no MinGW runtime such as libstdc++-6.dll);
   - the version resource, every field: one VS_FIXEDFILEINFO (file and product version
     from VERSION, OS VOS_NT_WINDOWS32, type VFT_DLL / VFT_APP, no flags, no date), one
@@ -43,10 +44,17 @@ def texto(b):
     return b.decode("utf-8") if isinstance(b, bytes) else str(b)
 
 
-def comprobar(ruta, es_modulo, compania, producto, version):
+EXPORTACIONES = {
+    "module": sorted(["GetPluginFactory", "InitDll", "ExitDll"]),
+    "CLAP": ["clap_entry"],
+    "app": [],
+}
+
+
+def comprobar(ruta, nombre, compania, producto, version):
     fallos = []
     pe = pefile.PE(ruta)
-    nombre = "module" if es_modulo else "app"
+    es_modulo = nombre != "app"
 
     def esperar(que, visto, esperado):
         print(f"  {que}: {visto!r}" + ("" if visto == esperado else f"  (expected {esperado!r})"))
@@ -63,7 +71,7 @@ def comprobar(ruta, es_modulo, compania, producto, version):
     exportados = []
     if hasattr(pe, "DIRECTORY_ENTRY_EXPORT"):
         exportados = sorted(texto(s.name) for s in pe.DIRECTORY_ENTRY_EXPORT.symbols)
-    esperar("exports", exportados, sorted(["GetPluginFactory", "InitDll", "ExitDll"]) if es_modulo else [])
+    esperar("exports", exportados, EXPORTACIONES[nombre])
 
     importados = sorted(texto(e.dll).lower() for e in getattr(pe, "DIRECTORY_ENTRY_IMPORT", []))
     ajenos = [d for d in importados if d not in DLLS_DEL_SISTEMA]
@@ -122,19 +130,20 @@ def comprobar(ruta, es_modulo, compania, producto, version):
 
 
 def main():
-    if len(sys.argv) != 6:
+    if len(sys.argv) != 7:
         print(__doc__, file=sys.stderr)
         return 2
 
-    modulo, app, compania, producto, version = sys.argv[1:]
-    fallos = [f"module: {f}" for f in comprobar(modulo, True, compania, producto, version)]
-    fallos += [f"app: {f}" for f in comprobar(app, False, compania, producto, version)]
+    modulo, clap, app, compania, producto, version = sys.argv[1:]
+    fallos = []
+    for nombre, ruta in (("module", modulo), ("CLAP", clap), ("app", app)):
+        fallos += [f"{nombre}: {f}" for f in comprobar(ruta, nombre, compania, producto, version)]
 
     if fallos:
         print("FAILED: " + "; ".join(fallos), file=sys.stderr)
         return 1
 
-    print("module and app: exports, imports and version resources as expected")
+    print("module, CLAP and app: exports, imports and version resources as expected")
     return 0
 
 

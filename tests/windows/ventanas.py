@@ -1,8 +1,10 @@
 #!/usr/bin/python3
-"""Compares the plug-in's window captured under Wine with the one captured on Linux
-(both from brasko-host snapshot --demo, so the same settings and readings).
+"""Compares two captures of the plug-in's window, both from brasko-host snapshot --demo
+(so the same settings and readings): the one under Wine with the Linux one, or the CLAP's
+with the VST3's.
 
-usage: ventanas.py LINUX.png WINDOWS.png
+usage: ventanas.py REFERENCE.png OTHER.png [REFERENCE_NAME OTHER_NAME]
+(the names, "Linux" and "Windows" by default, only label the report)
 
 - Same size.
 - Text extents: for every text of the window (the rectangles the editor and the look
@@ -10,8 +12,8 @@ usage: ventanas.py LINUX.png WINDOWS.png
   settings, narrowed where an arc or a pill's edge would share the rectangle), the
   bounding box of the text's ink: the pixels nearer the text's colour than half way from
   the rectangle's background (its median colour), that is at least half covered. Each of
-  the four edges must be within 1 px of Linux's: glyph rasterisation may differ a little
-  (Windows' GDI hands over the outlines), sizes and positions must not.
+  the four edges must be within 1 px of the reference's: glyph rasterisation may differ a
+  little (Windows' GDI hands over the outlines), sizes and positions must not.
 - Layout: outside the texts (their boxes grown by 2 px), the pixels must be the same but
   for anti-aliasing noise: a channel may differ by at most 24 of 255, and at most 0.5 %
   of those pixels may differ at all.
@@ -78,29 +80,30 @@ def caja_de_tinta(imagen, x, y, ancho, alto, color):
 def main():
     linux = Image.open(sys.argv[1]).convert("RGB")
     windows = Image.open(sys.argv[2]).convert("RGB")
+    uno, otro = (sys.argv[3], sys.argv[4]) if len(sys.argv) > 4 else ("Linux", "Windows")
     fallos = []
 
-    print(f"  size: Linux {linux.size[0]} x {linux.size[1]}, Windows {windows.size[0]} x {windows.size[1]}")
+    print(f"  size: {uno} {linux.size[0]} x {linux.size[1]}, {otro} {windows.size[0]} x {windows.size[1]}")
     if linux.size != windows.size:
         print("FAILED: the windows have different sizes", file=sys.stderr)
         return 1
 
-    print(f"  {'text':<32}{'Linux ink box':<24}{'Windows ink box':<24}edges differ by")
+    print(f"  {'text':<32}{uno + ' ink box':<24}{otro + ' ink box':<24}edges differ by")
     fuera = set()
     for nombre, x, y, ancho, alto, color in TEXTOS:
         caja_l, tinta_l = caja_de_tinta(linux, x, y, ancho, alto, color)
         caja_w, tinta_w = caja_de_tinta(windows, x, y, ancho, alto, color)
         if caja_l is None or tinta_l < 6:
-            fallos.append(f"{nombre}: no text found on Linux (the check would prove nothing)")
+            fallos.append(f"{nombre}: no text found in the {uno} window (the check would prove nothing)")
             continue
         if caja_w is None:
-            fallos.append(f"{nombre}: no text on Windows")
+            fallos.append(f"{nombre}: no text in the {otro} window")
             continue
         diferencias = [abs(a - b) for a, b in zip(caja_l, caja_w)]
         print(f"  {nombre:<32}{str(caja_l):<24}{str(caja_w):<24}{max(diferencias)} px"
               f"  (ink {tinta_l} / {tinta_w} px)")
         if max(diferencias) > TOLERANCIA_BORDE:
-            fallos.append(f"{nombre}: ink box {caja_w} on Windows, {caja_l} on Linux")
+            fallos.append(f"{nombre}: ink box {caja_w} in the {otro} window, {caja_l} in the {uno} one")
         for caja in (caja_l, caja_w):
             for j in range(max(0, caja[1] - MARGEN_TEXTO), min(linux.size[1], caja[3] + MARGEN_TEXTO + 1)):
                 for i in range(max(0, caja[0] - MARGEN_TEXTO), min(linux.size[0], caja[2] + MARGEN_TEXTO + 1)):
@@ -117,7 +120,7 @@ def main():
             distintos += d > 0
             maximo = max(maximo, d)
             if d > TOLERANCIA_CANAL:
-                fallos.append(f"pixel ({i}, {j}) outside the texts: Linux {a}, Windows {b}")
+                fallos.append(f"pixel ({i}, {j}) outside the texts: {uno} {a}, {otro} {b}")
     fraccion = distintos / max(comparados, 1)
     print(f"  outside the texts: {comparados} pixels, {distintos} differ ({100 * fraccion:.3f} %), "
           f"largest channel difference {maximo}")

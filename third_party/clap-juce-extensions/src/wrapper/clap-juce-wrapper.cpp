@@ -522,6 +522,18 @@ class ClapJuceWrapper : public clap::helpers::Plugin<
             clapIDByParamPtr[juceParam] = clapID;
         }
 
+        // Brasko 808: a bypass parameter of the wrapper's own, as the framework's VST3
+        // client adds one, when the processor has none.
+        if (processor->getBypassParameter() == nullptr)
+        {
+            const auto bypassID = generateClapIDForJuceParam(&ownedBypass);
+            jassert(allClapIDs.find(bypassID) == allClapIDs.end());
+            allClapIDs.insert(bypassID);
+            paramPtrByClapID[bypassID] = JUCEParameterVariant{&ownedBypass, &ownedBypass, nullptr};
+            clapIDByParamPtr[&ownedBypass] = bypassID;
+            hasOwnedBypass = true;
+        }
+
 #if HAS_LINUX_FD
         juce::LinuxEventLoopInternal::registerLinuxEventLoopListener(*this);
 #endif
@@ -707,6 +719,10 @@ class ClapJuceWrapper : public clap::helpers::Plugin<
 
     clap_id clapIdFromParameterIndex(int index) const
     {
+        // Brasko 808: the owned bypass comes after the processor's parameters.
+        if (hasOwnedBypass && (size_t) index == juceParameters.size())
+            return clapIDByParamPtr.at(&ownedBypass);
+
         auto pbi = juceParameters.getParamForIndex(index);
         auto pf = clapIDByParamPtr.find(pbi);
         if (pf != clapIDByParamPtr.end())
@@ -1404,6 +1420,10 @@ class ClapJuceWrapper : public clap::helpers::Plugin<
         if (paramVariant.processorParam->isAutomatable())
             info->flags = info->flags | CLAP_PARAM_IS_AUTOMATABLE;
 
+        // Brasko 808: the host's bypass button drives the owned bypass.
+        if (paramVariant.processorParam == &ownedBypass)
+            info->flags = info->flags | CLAP_PARAM_IS_BYPASS;
+
         if (paramVariant.processorParam->isBoolean())
         {
             // This condition used to say || paramVariant.processorParam->isDiscrete())
@@ -1449,6 +1469,12 @@ class ClapJuceWrapper : public clap::helpers::Plugin<
         if (!usingLegacyParameterAPI)
         {
             auto res = pbi.processorParam->getText((float)value, (int)size);
+
+            // Brasko 808: CLAP has no field for a parameter's unit; hosts show it with the
+            // value, as the text the plug-in gives.
+            if (pbi.processorParam->getLabel().isNotEmpty())
+                res << " " << pbi.processorParam->getLabel();
+
             strncpy(display, res.toStdString().c_str(), size);
         }
         else
@@ -1786,8 +1812,11 @@ class ClapJuceWrapper : public clap::helpers::Plugin<
                 }
                 else
                 {
-                    FIXME("Handle bypass and deactivated states")
-                    processor->processBlock(buffer, midiBuffer);
+                    // Brasko 808: bypassed as the framework's VST3 client does it.
+                    if (hasOwnedBypass && ownedBypass.get())
+                        processor->processBlockBypassed(buffer, midiBuffer);
+                    else
+                        processor->processBlock(buffer, midiBuffer);
                 }
             }
             else
@@ -1801,8 +1830,11 @@ class ClapJuceWrapper : public clap::helpers::Plugin<
                 }
                 else
                 {
-                    FIXME("Handle bypass and deactivated states")
-                    processor->processBlock(buffer, midiBuffer);
+                    // Brasko 808: bypassed as the framework's VST3 client does it.
+                    if (hasOwnedBypass && ownedBypass.get())
+                        processor->processBlockBypassed(buffer, midiBuffer);
+                    else
+                        processor->processBlock(buffer, midiBuffer);
                 }
             }
 
@@ -2518,6 +2550,10 @@ class ClapJuceWrapper : public clap::helpers::Plugin<
     std::unordered_set<clap_id> allClapIDs;
 
     juce::LegacyAudioParametersWrapper juceParameters;
+
+    // Brasko 808: the host's bypass, when the processor has no bypass parameter of its own.
+    juce::AudioParameterBool ownedBypass{juce::ParameterID{"bypass", 1}, "Bypass", false};
+    bool hasOwnedBypass{false};
 
     const clap_event_transport *transportInfo{nullptr};
     bool hasTransportInfo{false};

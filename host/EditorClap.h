@@ -1,0 +1,35 @@
+#pragma once
+
+// A CLAP plug-in's window, embedded as a host embeds it through the GUI extension: created
+// for the platform's window API (X11 or win32, never floating), told its scale, sized as
+// the plug-in asks, and given this component's native window as its parent once it is on
+// the screen.
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <clap/clap.h>
+
+#include <memory>
+
+namespace anfitrion
+{
+    class InstanciaClap;
+
+    class EditorClap : public juce::AudioProcessorEditor
+    {
+    public:
+        // None when the plug-in has no window for this platform's API.
+        static std::unique_ptr<EditorClap> crear (InstanciaClap& instancia);
+
+        ~EditorClap() override;
+
+        void paint (juce::Graphics&) override {}
+        void parentHierarchyChanged() override;
+
+    private:
+        explicit EditorClap (InstanciaClap& instancia);
+
+        InstanciaClap& instancia;
+        bool adjunto = false;
+    };
+}

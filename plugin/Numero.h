@@ -5,6 +5,7 @@
 // have set (Qt hosts call setlocale (LC_ALL, "")), where "12.5" stops at the point; this
 // reads the text the way strtod does in the "C" locale, whatever the process's locale.
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -27,12 +28,39 @@ namespace numero
         }
 
         // Out of a double's range: an overflow is infinite, an underflow a finite number
-        // (strtod gives 0 or a subnormal). A long double tells the two apart.
-        inline bool desbordaHaciaArriba (const char* desde, const char* hasta, std::chars_format formato) noexcept
+        // (strtod gives 0 or a subnormal). Which one it is shows in the sign of the number's
+        // order of magnitude: where its first significant digit sits, plus its exponent.
+        inline bool desbordaHaciaArriba (std::string_view texto, std::chars_format formato) noexcept
         {
-            long double amplio = 0;
-            const auto [fin, error] = std::from_chars (desde, hasta, amplio, formato);
-            return fin != hasta || error != std::errc() || std::abs (amplio) >= 1.0L;
+            const bool hex = formato == std::chars_format::hex;
+            const auto marcaExponente = texto.find_first_of (hex ? "pP" : "eE");
+            const auto mantisa = texto.substr (0, marcaExponente);
+            const auto punto = std::min (mantisa.find ('.'), mantisa.size());
+            const auto primera = mantisa.find_first_not_of ("0.");
+
+            if (primera == std::string_view::npos)
+                return false;
+
+            long orden = primera < punto ? (long) (punto - primera - 1) : -(long) (primera - punto);
+            orden *= hex ? 4 : 1;
+
+            if (marcaExponente != std::string_view::npos)
+            {
+                auto exponente = texto.substr (marcaExponente + 1);
+                const bool negativo = ! exponente.empty() && exponente.front() == '-';
+                if (! exponente.empty() && (exponente.front() == '+' || negativo))
+                    exponente.remove_prefix (1);
+
+                // Any exponent long enough to matter decides alone.
+                long valor = 0;
+                const auto [fin, error] = std::from_chars (exponente.data(), exponente.data() + exponente.size(), valor);
+                if (error != std::errc() || fin != exponente.data() + exponente.size())
+                    valor = 1000000;
+
+                orden += negativo ? -valor : valor;
+            }
+
+            return orden > 0;
         }
     }
 
@@ -71,7 +99,7 @@ namespace numero
 
         if (error == std::errc::result_out_of_range)
         {
-            if (detalle::desbordaHaciaArriba (texto.data(), fin, formato))
+            if (detalle::desbordaHaciaArriba (texto, formato))
                 return std::nullopt;
 
             valor = 0.0;

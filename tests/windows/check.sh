@@ -6,8 +6,9 @@
 #   2. renders through the Windows VST3 module and the Windows CLAP (host tool under Wine)
 #      against the Linux VST3 module's renders of the same cases: identical samples
 #      required; clap-info (Windows build) on the Windows CLAP;
-#   3. the window under Wine against the Linux window: same size, and every text's
-#      extent within 1 px (tests/windows/ventanas.py);
+#   3. the window (the VST3's and the CLAP's, each opened by the host tool under Wine)
+#      against the Linux window: same size, and every text's extent within 1 px
+#      (tests/windows/ventanas.py);
 #   4. the standalone app: its window opens, and it quits when its close button is
 #      clicked, saving its settings where Windows keeps an application's (%APPDATA%);
 #   5. the engine's and the in-process tests cross-built, each run once;
@@ -134,6 +135,11 @@ wine_run "$BRASKO_HOST_BUILT" snapshot "$(windows_path "$work/window-windows.png
     || { cat "$work/snapshot.log"; fail "Windows snapshot"; }
 "$python" "$here/ventanas.py" "$work/window-linux.png" "$work/window-windows.png" \
     || fail "the windows differ"
+wine_run "$BRASKO_HOST_BUILT" snapshot "$(windows_path "$work/window-windows-clap.png")" \
+     --module "$(windows_path "$BRASKO_CLAP_BUILT")" --demo > "$work/snapshot-clap.log" \
+    || { cat "$work/snapshot-clap.log"; fail "Windows CLAP snapshot"; }
+"$python" "$here/ventanas.py" "$work/window-linux.png" "$work/window-windows-clap.png" Linux "Windows CLAP" \
+    || fail "the Windows CLAP's window differs"
 
 # --- 4. the standalone app ----------------------------------------------------------
 step "standalone app under Wine"

@@ -16,9 +16,10 @@ namespace comandos
         const char* const plantillaUso = R"(brasko-host: a small plug-in host for "%PRODUCT%"
 
 usage:
-  brasko-host info [MODULE.vst3|BUNDLE.lv2]
-      What a host sees: factory and classes (VST3) or URI and description
-      (LV2), buses and layouts, parameters, latency and tail.
+  brasko-host info [MODULE.vst3|BUNDLE.lv2|PLUGIN.clap]
+      What a host sees: factory and classes (VST3), URI and description
+      (LV2) or descriptor (CLAP), buses and layouts, parameters, latency
+      and tail.
 
   brasko-host render [IN.wav|IN.aiff] OUT.wav [--module PATH] [--block N]
                      [--set ID=VALUE ...] [--keep-latency]
@@ -45,7 +46,7 @@ usage:
 
 The module is "~/.vst3/%PRODUCT%.vst3" (where the install puts it) unless
 --module PATH (or the MODULE argument of info) names another one: a ".vst3"
-module or a ".lv2" bundle.
+module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
 )";
 
         // "IDs: drive (dB), caracter (%), ...", wrapped under the --set help.

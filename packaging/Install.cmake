@@ -2,7 +2,7 @@
 # PATH, and a Debian package with the same layout (cpack -G DEB).
 #   <prefix>/lib/vst3/Brasko 808.vst3
 #   <prefix>/lib/lv2/Brasko 808.lv2
-#   <prefix>/lib/clap/Brasko 808.clap
+#   <prefix>/lib/clap/Brasko 808.clap       (a link to lib/brasko-808/clap/Brasko 808.clap)
 #   <prefix>/bin/brasko-808                  (the standalone app)
 #   <prefix>/share/applications/brasko-808.desktop
 #   <prefix>/share/man/man1/brasko-808.1.gz
@@ -47,7 +47,16 @@ add_custom_target(BraskoDocsPaquete ALL DEPENDS ${BRASKO_DOCS_COMPRIMIDOS})
 
 install(DIRECTORY "${BRASKO_VST3_BUILT}" DESTINATION lib/vst3 USE_SOURCE_PERMISSIONS)
 install(DIRECTORY "${BRASKO_LV2_BUILT}" DESTINATION lib/lv2 USE_SOURCE_PERMISSIONS)
-install(PROGRAMS "${BRASKO_CLAP_BUILT}" DESTINATION lib/clap)
+# The CLAP is a single library file. Right under lib/ the packaging tool would take it for a
+# shared library and make the package call ldconfig on every install; it lives one folder
+# deeper, and lib/clap, where CLAP hosts look, holds a link to it.
+install(PROGRAMS "${BRASKO_CLAP_BUILT}" DESTINATION lib/brasko-808/clap)
+install(CODE "set(BRASKO_CLAP_NOMBRE \"${BRASKO_PRODUCTO}.clap\")")
+install(CODE [[
+    set(carpeta "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/clap")
+    file(MAKE_DIRECTORY "${carpeta}")
+    file(CREATE_LINK "../brasko-808/clap/${BRASKO_CLAP_NOMBRE}" "${carpeta}/${BRASKO_CLAP_NOMBRE}" SYMBOLIC)
+]])
 install(PROGRAMS "${BRASKO_STANDALONE_BUILT}" DESTINATION bin RENAME brasko-808)
 configure_file("${CMAKE_CURRENT_LIST_DIR}/brasko-808.desktop.in" "${CMAKE_BINARY_DIR}/brasko-808.desktop" @ONLY)
 install(FILES "${CMAKE_BINARY_DIR}/brasko-808.desktop" DESTINATION share/applications)
@@ -64,7 +73,7 @@ install(CODE [[
         set(raiz "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
         file(GLOB_RECURSE bibliotecas "${raiz}/lib/vst3/${BRASKO_PRODUCTO}.vst3/*.so"
                                       "${raiz}/lib/lv2/${BRASKO_PRODUCTO}.lv2/*.so"
-                                      "${raiz}/lib/clap/${BRASKO_PRODUCTO}.clap")
+                                      "${raiz}/lib/brasko-808/clap/${BRASKO_PRODUCTO}.clap")
         foreach(binario ${bibliotecas} "${raiz}/bin/brasko-808")
             execute_process(COMMAND "${BRASKO_STRIP}" --remove-section=.comment --remove-section=.note
                                     --strip-unneeded "${binario}"
@@ -103,4 +112,5 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "libx11-6, libxext6, libxrandr2, libxinerama1, libxcursor1, libxrender1")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "jackd2")
 set(CPACK_STRIP_FILES ON)
+
 include(CPack)

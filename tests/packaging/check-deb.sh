@@ -41,7 +41,7 @@ for path in \
     "./usr/lib/lv2/Brasko 808.lv2/dsp.ttl" \
     "./usr/lib/lv2/Brasko 808.lv2/ui.ttl" \
     "./usr/lib/lv2/Brasko 808.lv2/libBrasko 808.so" \
-    "./usr/lib/clap/Brasko 808.clap" \
+    "./usr/lib/brasko-808/clap/Brasko 808.clap" \
     "./usr/bin/brasko-808" \
     "./usr/share/applications/brasko-808.desktop" \
     "./usr/share/doc/brasko-808/copyright" \
@@ -49,6 +49,9 @@ for path in \
     "./usr/share/man/man1/brasko-808.1.gz"; do
     grep -qxF -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
+# The CLAP where hosts look: a relative link to the file above.
+grep -qxF -- "./usr/lib/clap/Brasko 808.clap -> ../brasko-808/clap/Brasko 808.clap" <<<"$contents" \
+    || fail "the package lacks the link ./usr/lib/clap/Brasko 808.clap"
 outside=$(grep -v -e '^\./usr/' -e '^\./$' <<<"$contents")
 [ -z "$outside" ] || fail "files outside /usr: $outside"
 # The copyright file in Debian's machine-readable format: the GPL by reference to the

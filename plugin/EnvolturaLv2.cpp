@@ -1,15 +1,19 @@
 // The LV2 entry points hosts call, wrapped around the framework's LV2 client, whose own
 // entry points are compiled under other names (CMakeLists.txt). The framework's client
-// takes the host's maximum block length only from a 4-byte atom:Int or an atom:Long,
-// and sizes its audio buffer and the processor from it. Around it this file:
+// makes the processor, prepares it, saves and restores its state and opens its window;
+// its run is not used: CorridaLv2 drives the processor itself, without allocating or
+// locking on the audio thread. The framework's client takes the host's maximum block
+// length only from a 4-byte atom:Int or an atom:Long, and sizes its buffers and the
+// processor from it. Around it this file:
 //  - reads the block length from an atom:Int or atom:Long of 4 or 8 bytes (Audacity
 //    sends 8-byte atom:Int options), and refuses the instance cleanly when there is
 //    none or it is not a positive integer;
-//  - gives the framework at most `muestrasPorTramo`, so a host's huge maximum (Audacity
-//    passes 1048576) costs no memory in proportion to it;
-//  - runs a longer host block as consecutive slices of that length, moving the audio
-//    ports along and gathering every slice's output events into the host's sequence.
+//  - prepares for at most `muestrasPorTramo`, so a host's huge maximum (Audacity passes
+//    1048576) costs no memory in proportion to it: the engine runs a longer block in
+//    slices of its own.
 // Built into the LV2 target only.
+#include "plugin/CorridaLv2.h"
+
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
@@ -18,12 +22,6 @@
 #include <lv2/state/state.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
-
-// The LV2 headers' own inline code trips GCC's -Wparentheses.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wparentheses"
-#include <lv2/atom/util.h>
-#pragma GCC diagnostic pop
 
 #include <algorithm>
 #include <array>
@@ -38,21 +36,8 @@ extern "C" const LV2UI_Descriptor* descriptorUiLv2DelMarco (uint32_t indice);
 
 namespace
 {
-    // Longest run the framework's client and the processor are prepared for. Hosts'
-    // real-time blocks stay below it; longer ones arrive in slices of this length.
+    // The most the processor is prepared for, whatever the host's maximum.
     constexpr uint32_t muestrasPorTramo = 8192;
-
-    // The framework numbers the audio ports first, inputs then outputs (the plug-in's
-    // default layout: stereo in, stereo out), then the event input and output, latency,
-    // free-wheeling and enabled ports.
-    constexpr uint32_t puertosDeAudio = 4;
-    constexpr uint32_t puertoEventosEntrada = puertosDeAudio;
-    constexpr uint32_t puertoEventosSalida = puertosDeAudio + 1;
-    constexpr uint32_t numeroDePuertos = puertosDeAudio + 5;
-
-    // Room for one slice's output events: the parameters' patch:Set messages and a
-    // state change, far less than the minimum size the Turtle asks of hosts.
-    constexpr uint32_t capacidadEventos = 16384;
 
     // The framework's extension without an instance handle (its Turtle writer).
     constexpr const char* uriRecuerdoTurtle = "https://lv2-extensions.juce.com/turtle_recall";
@@ -139,106 +124,19 @@ namespace
         return propias;
     }
 
-    class Instancia
+    // The framework's instance, for its state and its window, and our audio side.
+    struct Instancia
     {
-    public:
-        explicit Instancia (const LV2_URID_Map& mapa)
-            : tipoSecuencia (mapa.map (mapa.handle, LV2_ATOM__Sequence)),
-              tipoChunk (mapa.map (mapa.handle, LV2_ATOM__Chunk))
-        {
-            vaciar (secuenciaVacia);
-        }
-
         ~Instancia()
         {
+            corrida.reset();
+
             if (interna != nullptr)
                 marco().cleanup (interna);
         }
 
         LV2_Handle interna = nullptr;
-        uint32_t tramo = 0;
-
-        void conectar (uint32_t puerto, void* datos)
-        {
-            if (puerto < numeroDePuertos)
-                puertos[puerto] = datos;
-
-            marco().connect_port (interna, puerto, datos);
-        }
-
-        void correr (uint32_t n)
-        {
-            if (n <= tramo)
-                marco().run (interna, n);
-            else
-                correrEnTramos (n);
-        }
-
-    private:
-        void vaciar (LV2_Atom_Sequence& secuencia) const
-        {
-            secuencia.atom.type = tipoSecuencia;
-            secuencia.atom.size = sizeof (LV2_Atom_Sequence_Body);
-            secuencia.body.unit = 0;
-            secuencia.body.pad = 0;
-        }
-
-        // The input events reach the first slice, when the framework applies them all;
-        // later slices get an empty sequence. Output events of each slice are appended
-        // to the host's sequence at their time in the whole block.
-        void correrEnTramos (uint32_t n)
-        {
-            auto* salida = static_cast<LV2_Atom_Sequence*> (puertos[puertoEventosSalida]);
-            const uint32_t capacidadSalida = salida != nullptr ? salida->atom.size : 0;
-
-            if (salida != nullptr)
-                vaciar (*salida);
-
-            auto* eventosTramo = reinterpret_cast<LV2_Atom_Sequence*> (memoriaEventos.data());
-
-            for (uint32_t inicio = 0; inicio < n; inicio += tramo)
-            {
-                for (uint32_t p = 0; p < puertosDeAudio; ++p)
-                    if (puertos[p] != nullptr)
-                        marco().connect_port (interna, p, static_cast<float*> (puertos[p]) + inicio);
-
-                marco().connect_port (interna, puertoEventosEntrada,
-                                      inicio == 0 ? puertos[puertoEventosEntrada] : &secuenciaVacia);
-
-                eventosTramo->atom.type = tipoChunk;
-                eventosTramo->atom.size = capacidadEventos - sizeof (LV2_Atom);
-                marco().connect_port (interna, puertoEventosSalida, eventosTramo);
-
-                marco().run (interna, std::min (tramo, n - inicio));
-
-                if (salida != nullptr)
-                    juntarEventos (*eventosTramo, *salida, capacidadSalida, inicio);
-            }
-
-            for (uint32_t p = 0; p <= puertoEventosSalida; ++p)
-                marco().connect_port (interna, p, puertos[p]);
-        }
-
-        static void juntarEventos (const LV2_Atom_Sequence& desde, LV2_Atom_Sequence& hacia,
-                                   uint32_t capacidad, uint32_t desplazamiento)
-        {
-            for (auto* evento = lv2_atom_sequence_begin (&desde.body);
-                 ! lv2_atom_sequence_is_end (&desde.body, desde.atom.size, evento);
-                 evento = lv2_atom_sequence_next (evento))
-            {
-                auto* copia = lv2_atom_sequence_append_event (&hacia, capacidad, evento);
-
-                if (copia == nullptr)
-                    return;
-
-                copia->time.frames += desplazamiento;
-            }
-        }
-
-        const LV2_URID tipoSecuencia, tipoChunk;
-        std::array<void*, numeroDePuertos> puertos {};
-        LV2_Atom_Sequence secuenciaVacia {};
-        std::vector<uint64_t> memoriaEventos = std::vector<uint64_t> (capacidadEventos / sizeof (uint64_t));
+        std::unique_ptr<CorridaLv2> corrida;
     };
 
     Instancia& instancia (LV2_Handle h) { return *static_cast<Instancia*> (h); }
@@ -267,11 +165,16 @@ namespace
 
         propiasFunciones.push_back (nullptr);
 
-        auto nueva = std::make_unique<Instancia> (*mapa);
+        auto nueva = std::make_unique<Instancia>();
+        Procesador::tomarUltimoCreado();
         nueva->interna = marco().instantiate (&marco(), frecuencia, paquete, propiasFunciones.data());
-        nueva->tramo = (uint32_t) maximo;
+        auto* procesador = Procesador::tomarUltimoCreado();
 
-        return nueva->interna != nullptr ? nueva.release() : nullptr;
+        if (nueva->interna == nullptr || procesador == nullptr)
+            return nullptr;
+
+        nueva->corrida = std::make_unique<CorridaLv2> (*procesador, *mapa);
+        return nueva.release();
     }
 
     const LV2_State_Interface* estadoDelMarco()
@@ -281,14 +184,18 @@ namespace
     }
 
     const LV2_State_Interface estadoEnvuelto {
+        // The host's values still on their way to the parameters are saved with them.
         [] (LV2_Handle h, LV2_State_Store_Function guardar, LV2_State_Handle estado, uint32_t opciones,
             const LV2_Feature* const* funciones)
         {
+            instancia (h).corrida->sincronizar();
             return estadoDelMarco()->save (instancia (h).interna, guardar, estado, opciones, funciones);
         },
+        // A restored state wins over the host's earlier values still on their way.
         [] (LV2_Handle h, LV2_State_Retrieve_Function leer, LV2_State_Handle estado, uint32_t opciones,
             const LV2_Feature* const* funciones)
         {
+            instancia (h).corrida->descartarPendientes();
             return estadoDelMarco()->restore (instancia (h).interna, leer, estado, opciones, funciones);
         }
     };
@@ -340,9 +247,9 @@ LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t indice)
     static const LV2_Descriptor descriptor {
         marco().URI,
         instanciar,
-        [] (LV2_Handle h, uint32_t puerto, void* datos) { instancia (h).conectar (puerto, datos); },
+        [] (LV2_Handle h, uint32_t puerto, void* datos) { instancia (h).corrida->conectar (puerto, datos); },
         [] (LV2_Handle h) { marco().activate (instancia (h).interna); },
-        [] (LV2_Handle h, uint32_t n) { instancia (h).correr (n); },
+        [] (LV2_Handle h, uint32_t n) { instancia (h).corrida->correr (n); },
         [] (LV2_Handle h) { marco().deactivate (instancia (h).interna); },
         [] (LV2_Handle h) { delete &instancia (h); },
         datosDeExtension

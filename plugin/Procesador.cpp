@@ -1,6 +1,13 @@
 #include "plugin/Procesador.h"
 #include "editor/Editor.h"
 
+#include <utility>
+
+namespace
+{
+    thread_local Procesador* ultimoCreado = nullptr;
+}
+
 Procesador::Procesador()
     : AudioProcessor (BusesProperties()
                           .withInput ("Entrada", juce::AudioChannelSet::stereo(), true)
@@ -9,6 +16,19 @@ Procesador::Procesador()
 {
     for (const auto& definicion : tablaParametros)
         crudos[(size_t) definicion.parametro] = parametros.getRawParameterValue (definicion.id);
+
+    ultimoCreado = this;
+}
+
+Procesador::~Procesador()
+{
+    if (ultimoCreado == this)
+        ultimoCreado = nullptr;
+}
+
+Procesador* Procesador::tomarUltimoCreado() noexcept
+{
+    return std::exchange (ultimoCreado, nullptr);
 }
 
 const juce::String Procesador::getName() const        { return JucePlugin_Name; }

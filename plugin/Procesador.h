@@ -15,6 +15,11 @@ class Procesador : public juce::AudioProcessor
 {
 public:
     Procesador();
+    ~Procesador() override;
+
+    // The processor made last on the calling thread, taken once (null after that): the LV2
+    // entry points take the one the framework's LV2 client creates, to drive it themselves.
+    static Procesador* tomarUltimoCreado() noexcept;
 
     static juce::AudioProcessorValueTreeState::ParameterLayout crearParametros();
 

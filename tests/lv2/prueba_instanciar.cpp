@@ -200,10 +200,10 @@ namespace
         bool valida() const { return handle != nullptr; }
         LV2_Handle get() const { return handle; }
 
-        // A patch:Set for the next run, at its first frame.
-        void fijar (const std::string& id, float valor)
+        // A patch:Set for the next run, at a frame of it (events in the order of their frames).
+        void fijar (const std::string& id, float valor, int64_t frame = 0)
         {
-            lv2_atom_forge_frame_time (&forja, 0);
+            lv2_atom_forge_frame_time (&forja, frame);
             LV2_Atom_Forge_Frame objeto;
             lv2_atom_forge_object (&forja, &objeto, 0, mapa() (LV2_PATCH__Set));
             lv2_atom_forge_key (&forja, mapa() (LV2_PATCH__property));
@@ -225,7 +225,7 @@ namespace
 
             auto* secuenciaSalida = reinterpret_cast<LV2_Atom_Sequence*> (salida.data());
             secuenciaSalida->atom.type = mapa() (LV2_ATOM__Chunk);
-            secuenciaSalida->atom.size = capacidadEventos - sizeof (LV2_Atom);
+            secuenciaSalida->atom.size = capacidadSalida;
 
             descriptor().run (handle, n);
             vaciarEntrada();
@@ -262,6 +262,9 @@ namespace
         }
 
         float latenciaLeida = -1.0f;
+
+        // Room the host gives the output sequence's body in each run.
+        uint32_t capacidadSalida = capacidadEventos - sizeof (LV2_Atom);
 
     private:
         static std::string nombreDe (LV2_URID urid)
@@ -408,6 +411,88 @@ TEST (Lv2Tramos, UnBloqueLargoSuenaComoEnBloquesCortos)
     EXPECT_EQ (izquierdaLarga, izquierdaCorta);
     EXPECT_EQ (derechaLarga, derechaCorta);
     EXPECT_GT (rms (izquierdaLarga), 0.1f);
+}
+
+// Each parameter event applies at its own frame: one long block with events at frames 0,
+// 9000 and 17000 sounds exactly as the same audio in three blocks split there, each event
+// at its block's start (compensation off: it measures per block).
+TEST (Lv2Tramos, CadaEventoSeAplicaEnSuFrame)
+{
+    const uint32_t n = 20000;
+    const uint32_t cortes[] { 0, 9000, 17000, n };
+    const std::pair<const char*, float> cambios[] { { "drive", 24.0f }, { "caracter", 90.0f }, { "salida", -6.0f } };
+
+    Instancia largo (deAudacity()), partido (deAudacity());
+    ASSERT_TRUE (largo.valida() && partido.valida());
+    auto izquierdaLarga = seno (n, 60.0, 0.7f), derechaLarga = seno (n, 95.0, 0.5f);
+    auto izquierdaPartida = izquierdaLarga, derechaPartida = derechaLarga;
+
+    largo.fijar ("compensar", 0.0f);
+    for (size_t k = 0; k < std::size (cambios); ++k)
+        largo.fijar (cambios[k].first, cambios[k].second, cortes[k]);
+    largo.correr (izquierdaLarga, derechaLarga, n);
+
+    partido.fijar ("compensar", 0.0f);
+    for (size_t k = 0; k < std::size (cambios); ++k)
+    {
+        const auto inicio = cortes[k], m = cortes[k + 1] - cortes[k];
+        std::vector<float> izq (izquierdaPartida.begin() + inicio, izquierdaPartida.begin() + inicio + m);
+        std::vector<float> der (derechaPartida.begin() + inicio, derechaPartida.begin() + inicio + m);
+        partido.fijar (cambios[k].first, cambios[k].second);
+        partido.correr (izq, der, m);
+        std::copy (izq.begin(), izq.end(), izquierdaPartida.begin() + inicio);
+        std::copy (der.begin(), der.end(), derechaPartida.begin() + inicio);
+    }
+
+    EXPECT_EQ (izquierdaLarga, izquierdaPartida);
+    EXPECT_EQ (derechaLarga, derechaPartida);
+    EXPECT_GT (rms (izquierdaLarga), 0.05f);
+}
+
+// Values for the host that do not fit its output buffer in one run are sent in the next
+// runs, none lost.
+TEST (Lv2Tramos, NingunEventoDeSalidaSePierde)
+{
+    Almacen almacen;
+    {
+        Instancia origen (bienFormadas (512));
+        ASSERT_TRUE (origen.valida());
+        const std::pair<const char*, float> valores[] { { "drive", 24.0f }, { "caracter", 80.0f }, { "mezcla", 40.0f },
+                                                        { "salida", -3.0f }, { "compensar", 0.0f }, { "techo", 0.0f } };
+        for (const auto& [id, valor] : valores)
+            origen.fijar (id, valor);
+        auto izq = seno (512, 100.0, 0.5f), der = izq;
+        origen.correr (izq, der, 512);
+
+        const auto* estado = static_cast<const LV2_State_Interface*> (descriptor().extension_data (LV2_STATE__interface));
+        ASSERT_EQ (estado->save (origen.get(), Almacen::guardar, &almacen, LV2_STATE_IS_POD | LV2_STATE_IS_PORTABLE, nullptr),
+                   LV2_STATE_SUCCESS);
+    }
+
+    Instancia destino (bienFormadas (512));
+    ASSERT_TRUE (destino.valida());
+    const auto* estado = static_cast<const LV2_State_Interface*> (descriptor().extension_data (LV2_STATE__interface));
+    ASSERT_EQ (estado->restore (destino.get(), Almacen::leer, &almacen, 0, nullptr), LV2_STATE_SUCCESS);
+
+    // Room for the sequence's header and about two patch:Set events per run.
+    destino.capacidadSalida = (uint32_t) sizeof (LV2_Atom_Sequence_Body) + 2 * 72;
+    std::map<std::string, float> recibidos;
+    int corridas = 0;
+
+    for (; corridas < 10 && recibidos.size() < 6; ++corridas)
+    {
+        auto izq = seno (256, 100.0, 0.5f), der = izq;
+        destino.correr (izq, der, 256);
+        bool dentro = false;
+        for (const auto& [id, valor] : destino.parametrosEnviados (256, dentro))
+            recibidos[id] = valor;
+    }
+
+    EXPECT_EQ (recibidos.size(), 6u) << "values were lost";
+    EXPECT_GT (corridas, 1) << "the small buffer took them all at once: the check proves nothing";
+    EXPECT_FLOAT_EQ (recibidos["drive"], 24.0f);
+    EXPECT_FLOAT_EQ (recibidos["salida"], -3.0f);
+    EXPECT_FLOAT_EQ (recibidos["techo"], 0.0f);
 }
 
 // The state interface takes the host's instance handle, and a long block's output events

@@ -9,39 +9,146 @@ namespace
     constexpr float anguloFin = 8.63938f;       // 2.75 pi: lower right, clockwise over the top
 }
 
+namespace
+{
+    juce::RangedAudioParameter& buscarParametro (Procesador& procesador, Parametro p)
+    {
+        auto* parametro = procesador.parametros.getParameter (definicion (p).id);
+        jassert (parametro != nullptr);
+        return *parametro;
+    }
+
+    // Sets a value as one whole gesture, as a host expects of a single change.
+    void gestoCompleto (juce::RangedAudioParameter& parametro, float normalizado)
+    {
+        parametro.beginChangeGesture();
+        parametro.setValueNotifyingHost (normalizado);
+        parametro.endChangeGesture();
+    }
+}
+
 // A double-click (or Alt-click) returns the knob to its parameter's default.
 Perilla::Perilla (Procesador& procesador, const disposicion::Perilla& ubicacion)
+    : parametro (buscarParametro (procesador, ubicacion.parametro))
 {
-    const auto& parametro = definicion (ubicacion.parametro);
+    const auto& definida = definicion (ubicacion.parametro);
 
-    setComponentID (parametro.id);
+    setComponentID (definida.id);
     setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
     setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
     setRotaryParameters (anguloInicio, anguloFin, true);
     setMouseDragSensitivity (ubicacion.arrastre);
-    setTooltip (utf8 (parametro.ayuda));
+    setTooltip (utf8 (definida.ayuda));
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 
     auto& propiedades = getProperties();
     propiedades.set (EstiloBrasko::propiedadPerillaGrande, ubicacion.grande);
-    propiedades.set (EstiloBrasko::propiedadTitulo, utf8 (parametro.titulo));
-    propiedades.set (EstiloBrasko::propiedadUnidad, utf8 (parametro.unidad));
+    propiedades.set (EstiloBrasko::propiedadTitulo, utf8 (definida.titulo));
+    propiedades.set (EstiloBrasko::propiedadUnidad, utf8 (definida.unidad));
     if (ubicacion.desdeCero)
         propiedades.set (EstiloBrasko::propiedadOrigenArco, 0.0);
 
-    adjunto = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (procesador.parametros,
-                                                                                      parametro.id, *this);
+    adoptarRango();
+    setDoubleClickReturnValue (true, parametro.convertFrom0to1 (parametro.getDefaultValue()));
+    sincronizar();
+    addListener (this);
+}
 
-    if (auto* enArbol = procesador.parametros.getParameter (parametro.id))
-        setDoubleClickReturnValue (true, enArbol->convertFrom0to1 (enArbol->getDefaultValue()));
+Perilla::~Perilla()
+{
+    removeListener (this);
+}
+
+// The knob moves over the parameter's own range, skew and step, and shows its text.
+void Perilla::adoptarRango()
+{
+    auto& p = parametro;
+    textFromValueFunction = [&p] (double valor) { return p.getText (p.convertTo0to1 ((float) valor), 0); };
+    valueFromTextFunction = [&p] (const juce::String& texto) { return (double) p.convertFrom0to1 (p.getValueForText (texto)); };
+
+    const auto rango = parametro.getNormalisableRange();
+    juce::NormalisableRange<double> propio { (double) rango.start, (double) rango.end,
+        [rango] (double, double, double normal) { return (double) rango.convertFrom0to1 ((float) normal); },
+        [rango] (double, double, double valor) { return (double) rango.convertTo0to1 ((float) valor); },
+        [rango] (double, double, double valor) { return (double) rango.snapToLegalValue ((float) valor); } };
+    propio.interval = rango.interval;
+    propio.skew = rango.skew;
+    propio.symmetricSkew = rango.symmetricSkew;
+    setNormalisableRange (propio);
+}
+
+void Perilla::sincronizar()
+{
+    const auto normal = parametro.getValue();
+    if (normal == ultimoVisto)
+        return;
+
+    ultimoVisto = normal;
+    const juce::ScopedValueSetter<bool> ignorar (ignorarCambios, true);
+    setValue (parametro.convertFrom0to1 (normal), juce::sendNotificationSync);
+}
+
+// A drag is one gesture; any other change (a double-click's reset, a screen reader
+// setting the value) is a gesture of its own.
+void Perilla::sliderValueChanged (juce::Slider*)
+{
+    if (ignorarCambios)
+        return;
+
+    const auto normal = parametro.convertTo0to1 ((float) getValue());
+    if (normal == parametro.getValue())
+        return;
+
+    ultimoVisto = normal;
+    if (arrastrando)
+        parametro.setValueNotifyingHost (normal);
+    else
+        gestoCompleto (parametro, normal);
+}
+
+void Perilla::sliderDragStarted (juce::Slider*)
+{
+    arrastrando = true;
+    parametro.beginChangeGesture();
+}
+
+void Perilla::sliderDragEnded (juce::Slider*)
+{
+    parametro.endChangeGesture();
+    arrastrando = false;
 }
 
 Interruptor::Interruptor (Procesador& procesador, const disposicion::Interruptor& ubicacion)
-    : juce::ToggleButton (utf8 (definicion (ubicacion.parametro).titulo))
+    : juce::ToggleButton (utf8 (definicion (ubicacion.parametro).titulo)),
+      parametro (buscarParametro (procesador, ubicacion.parametro))
 {
-    const auto& parametro = definicion (ubicacion.parametro);
-    setTooltip (utf8 (parametro.ayuda));
+    setTooltip (utf8 (definicion (ubicacion.parametro).ayuda));
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    adjunto = std::make_unique<juce::AudioProcessorValueTreeState::ButtonAttachment> (procesador.parametros,
-                                                                                      parametro.id, *this);
+    sincronizar();
+    addListener (this);
+}
+
+Interruptor::~Interruptor()
+{
+    removeListener (this);
+}
+
+void Interruptor::sincronizar()
+{
+    const auto normal = parametro.getValue();
+    if (normal == ultimoVisto)
+        return;
+
+    ultimoVisto = normal;
+    const juce::ScopedValueSetter<bool> ignorar (ignorarCambios, true);
+    setToggleState (normal >= 0.5f, juce::sendNotificationSync);
+}
+
+void Interruptor::buttonClicked (juce::Button*)
+{
+    if (ignorarCambios)
+        return;
+
+    ultimoVisto = getToggleState() ? 1.0f : 0.0f;
+    gestoCompleto (parametro, ultimoVisto);
 }

@@ -6,25 +6,57 @@
 
 class Procesador;
 
+// A control bound to its parameter. The control's changes reach the parameter at once, as
+// host gestures; the parameter's changes (from the host, the automation, a restored state)
+// reach the control when the editor's tick calls sincronizar(). Polling instead of
+// listening keeps the audio thread out of the window's business: a host's change arrives
+// there, and a listener would post a message (a lock, an allocation, a write) from it.
+class ControlEnlazado
+{
+public:
+    virtual ~ControlEnlazado() = default;
+    virtual void sincronizar() = 0;
+};
+
 // A knob bound to its parameter: caption, tooltip and range come from the parameter
 // table, its size, drag and style from the layout table. The look and feel reads the
 // style from the component's properties (propiedadPerillaGrande, propiedadOrigenArco).
-class Perilla : public juce::Slider
+class Perilla : public juce::Slider,
+                public ControlEnlazado,
+                private juce::Slider::Listener
 {
 public:
     Perilla (Procesador&, const disposicion::Perilla&);
+    ~Perilla() override;
+
+    void sincronizar() override;
 
 private:
-    // Declared after the slider base: destroyed first, it never outlives the knob.
-    std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> adjunto;
+    void sliderValueChanged (juce::Slider*) override;
+    void sliderDragStarted (juce::Slider*) override;
+    void sliderDragEnded (juce::Slider*) override;
+    void adoptarRango();
+
+    juce::RangedAudioParameter& parametro;
+    float ultimoVisto = -1.0f;
+    bool arrastrando = false, ignorarCambios = false;
 };
 
 // An on/off switch bound to its parameter.
-class Interruptor : public juce::ToggleButton
+class Interruptor : public juce::ToggleButton,
+                    public ControlEnlazado,
+                    private juce::Button::Listener
 {
 public:
     Interruptor (Procesador&, const disposicion::Interruptor&);
+    ~Interruptor() override;
+
+    void sincronizar() override;
 
 private:
-    std::unique_ptr<juce::AudioProcessorValueTreeState::ButtonAttachment> adjunto;
+    void buttonClicked (juce::Button*) override;
+
+    juce::RangedAudioParameter& parametro;
+    float ultimoVisto = -1.0f;
+    bool ignorarCambios = false;
 };

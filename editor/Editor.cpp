@@ -25,6 +25,7 @@ Editor::Editor (Procesador& p)
         addAndMakeVisible (zona);
 
     setSize (disposicion::ancho, disposicion::alto);
+    buscarControles (*this);
 
     // So the readings, the lit button and the change memory are right before the first paint.
     timerCallback();
@@ -51,6 +52,16 @@ void Editor::resized()
     pie.setBounds (disposicion::zonaPie);
 }
 
+void Editor::buscarControles (juce::Component& padre)
+{
+    for (auto* hijo : padre.getChildren())
+    {
+        if (auto* control = dynamic_cast<ControlEnlazado*> (hijo))
+            controles.push_back (control);
+        buscarControles (*hijo);
+    }
+}
+
 void Editor::alSincronismoDePantalla()
 {
     ultimoSincronismo = juce::Time::getMillisecondCounterHiRes();
@@ -68,6 +79,9 @@ void Editor::timerCallback()
     const auto periodo = ultimoTick - ultimoSincronismo < 100.0 ? periodoVigilancia : (int) periodoTick;
     if (isTimerRunning() && getTimerInterval() != periodo)
         startTimer (periodo);
+
+    for (auto* control : controles)
+        control->sincronizar();
 
     lecturas = { procesador.nivelEntrada.load(), procesador.nivelSalida.load(), procesador.compensacionDb.load() };
 

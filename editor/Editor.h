@@ -36,6 +36,7 @@ private:
     // the framework wakes up for anyway; the timer then only watches, twice a second, for
     // the window leaving the screen (and takes the tick back).
     void alSincronismoDePantalla();
+    void buscarControles (juce::Component&);
 
     Procesador& procesador;
     EstiloBrasko estilo;
@@ -48,6 +49,7 @@ private:
     Pie pie;
 
     juce::Image texturaFondo;
+    std::vector<ControlEnlazado*> controles;
 
     LecturasVentana lecturas;
     float ultimoDrive = -1.0f;

@@ -37,7 +37,7 @@ void PanelCaracter::marcarBoton (float caracter)
         boton.setToggleState (boton.getButtonText() == nombre, juce::dontSendNotification);
 }
 
-// One complete host gesture with a single value; the knob follows through its attachment.
+// One complete host gesture with a single value; the knob follows on the editor's next tick.
 void PanelCaracter::elegirCaracter (float valor)
 {
     auto* parametro = procesador.parametros.getParameter (idDe (Parametro::caracter));

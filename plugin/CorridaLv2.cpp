@@ -10,20 +10,6 @@
 namespace
 {
     LV2_URID mapear (const LV2_URID_Map& mapa, const char* uri) { return mapa.map (mapa.handle, uri); }
-
-    // The plain value a parameter takes for a plain value from its host: snapped to its
-    // step and clamped to its range, as the framework's parameter stores it (a switch is on
-    // from half way; NaN is left as it is for the engine to ignore, and a switch off).
-    float plano (const juce::RangedAudioParameter& p, float valor) noexcept
-    {
-        const auto& rango = p.getNormalisableRange();
-        const auto normalizado = rango.convertTo0to1 (valor);
-
-        if (p.getNumSteps() == 2)
-            return normalizado >= 0.5f ? 1.0f : 0.0f;
-
-        return std::isnan (normalizado) ? normalizado : rango.convertFrom0to1 (normalizado);
-    }
 }
 
 CorridaLv2::CorridaLv2 (Procesador& p, const LV2_URID_Map& mapa)
@@ -45,7 +31,6 @@ CorridaLv2::CorridaLv2 (Procesador& p, const LV2_URID_Map& mapa)
         destino.parametro = dynamic_cast<juce::RangedAudioParameter*> (lista[(int) i]);
         const auto id = destino.parametro->getParameterID();
         destino.urid = mapear (mapa, (juce::String (JucePlugin_LV2URI) + ":" + id).toRawUTF8());
-        destino.crudo = procesador.parametros.getRawParameterValue (id);
     }
 
     procesador.addListener (this);
@@ -127,8 +112,9 @@ void CorridaLv2::procesarTramo (uint32_t desde, uint32_t n, bool puenteado) noex
         procesador.processBlock (tramo, sinMidi);
 }
 
-// A patch:Set of one of the parameters: the engine takes it from its next sample on, the
-// parameter itself on the message thread.
+// A patch:Set of one of the parameters: set at once (the engine takes it from its next
+// sample on), its listeners told on the message thread. The parameter snaps and clamps it
+// as any other value; NaN stays NaN for the engine to ignore (a switch takes it as off).
 void CorridaLv2::aplicarEvento (const LV2_Atom_Event& evento) noexcept
 {
     if (evento.body.type != tipoObjeto && evento.body.type != tipoBlanco)
@@ -152,8 +138,7 @@ void CorridaLv2::aplicarEvento (const LV2_Atom_Event& evento) noexcept
     for (auto& p : parametrosLv2)
         if (p.urid == urid)
         {
-            p.crudo->store (plano (*p.parametro, numero));
-            p.delAnfitrion = numero;
+            p.parametro->setValue (p.parametro->convertTo0to1 (numero));
             p.pendienteDelAnfitrion = true;
         }
 }
@@ -230,13 +215,7 @@ void CorridaLv2::sincronizar()
 
     for (auto& p : parametrosLv2)
         if (p.pendienteDelAnfitrion.exchange (false))
-            p.parametro->setValueNotifyingHost (p.parametro->convertTo0to1 (p.delAnfitrion.load()));
-}
-
-void CorridaLv2::descartarPendientes() noexcept
-{
-    for (auto& p : parametrosLv2)
-        p.pendienteDelAnfitrion = false;
+            p.parametro->sendValueChangedMessageToListeners (p.parametro->getValue());
 }
 
 void CorridaLv2::timerCallback() { sincronizar(); }

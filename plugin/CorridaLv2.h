@@ -7,8 +7,9 @@
 //    takes a block longer than prepared in slices of its own), allocating nothing and
 //    taking no lock;
 //  - applies each parameter event at its frame, running the audio up to it first;
-//  - hands a host's values to the engine through the parameters' raw values at once, and
-//    to the parameters themselves (the window, the saved state) on the message thread;
+//  - sets a host's values on the parameters at once (an atomic store, which the engine
+//    reads), and tells the parameters' listeners (the window, the tree the state is saved
+//    from) on the message thread;
 //  - tells the host of what the window changed at the next run, the latest value of
 //    each parameter, keeping whatever does not fit its buffer for the run after.
 // Built into the LV2 target only, by EnvolturaLv2.cpp.
@@ -41,10 +42,9 @@ public:
     // The host's block of n frames, on its audio thread.
     void correr (uint32_t n) noexcept;
 
-    // Message thread: a host's values still waiting reach their parameters (before a
-    // state is saved), or are dropped (when a state is restored over them).
+    // Message thread: the parameters' listeners are told of a host's values still waiting
+    // (also before a state is saved or restored).
     void sincronizar();
-    void descartarPendientes() noexcept;
 
     CorridaLv2 (const CorridaLv2&) = delete;
     CorridaLv2& operator= (const CorridaLv2&) = delete;
@@ -54,8 +54,7 @@ private:
     {
         LV2_URID urid = 0;
         juce::RangedAudioParameter* parametro = nullptr;
-        std::atomic<float>* crudo = nullptr;
-        std::atomic<float> delAnfitrion { 0.0f }, paraElAnfitrion { 0.0f };
+        std::atomic<float> paraElAnfitrion { 0.0f };
         std::atomic<bool> pendienteDelAnfitrion { false }, pendienteParaElAnfitrion { false };
     };
 

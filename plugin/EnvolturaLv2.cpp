@@ -191,11 +191,12 @@ namespace
             instancia (h).corrida->sincronizar();
             return estadoDelMarco()->save (instancia (h).interna, guardar, estado, opciones, funciones);
         },
-        // A restored state wins over the host's earlier values still on their way.
+        // The tree learns of the host's values first, or it would take a restored value
+        // equal to the one it last knew as no change, and leave the host's in place.
         [] (LV2_Handle h, LV2_State_Retrieve_Function leer, LV2_State_Handle estado, uint32_t opciones,
             const LV2_Feature* const* funciones)
         {
-            instancia (h).corrida->descartarPendientes();
+            instancia (h).corrida->sincronizar();
             return estadoDelMarco()->restore (instancia (h).interna, leer, estado, opciones, funciones);
         }
     };

@@ -15,7 +15,11 @@ Procesador::Procesador()
       parametros (*this, nullptr, tipoEstado, crearParametros())
 {
     for (const auto& definicion : tablaParametros)
-        crudos[(size_t) definicion.parametro] = parametros.getRawParameterValue (definicion.id);
+    {
+        auto* parametro = parametros.getParameter (definicion.id);
+        continuos[(size_t) definicion.parametro] = dynamic_cast<const juce::AudioParameterFloat*> (parametro);
+        interruptores[(size_t) definicion.parametro] = dynamic_cast<const juce::AudioParameterBool*> (parametro);
+    }
 
     ultimoCreado = this;
 }

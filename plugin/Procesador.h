@@ -59,8 +59,17 @@ public:
     std::atomic<float> nivelSalida { 0.0f };
     std::atomic<float> compensacionDb { 0.0f };
 
-    // The parameter's plain value, as the audio thread reads it.
-    float valor (Parametro p) const noexcept { return crudos[(size_t) p]->load(); }
+    // The parameter's plain value, as the audio thread reads it: the parameter's own
+    // atomic value, which a host's or the window's change sets before anything is told of
+    // it (the tree's raw values follow through its listeners, which a format's wrapper may
+    // call later, off the audio thread).
+    float valor (Parametro p) const noexcept
+    {
+        if (const auto* continuo = continuos[(size_t) p])
+            return continuo->get();
+
+        return interruptores[(size_t) p]->get() ? 1.0f : 0.0f;
+    }
 
 private:
     void procesar (juce::AudioBuffer<float>& buffer, bool puenteado);
@@ -69,7 +78,8 @@ private:
     Motor motor;
 
     // Looked up once: the audio thread reads them every block.
-    std::array<std::atomic<float>*, numParametros> crudos {};
+    std::array<const juce::AudioParameterFloat*, numParametros> continuos {};
+    std::array<const juce::AudioParameterBool*, numParametros> interruptores {};
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Procesador)
 };

@@ -314,9 +314,9 @@ TEST (EditorSeleccionRapida, UnClicEsUnGestoCompletoConUnSoloValor)
         const std::vector<juce::String> esperado { "inicio " + i, "valor " + i + " " + juce::String (normalizado, 4), "fin " + i };
         EXPECT_EQ (host.sucesos, esperado);
         EXPECT_FLOAT_EQ (e.leer (Parametro::caracter), caso.despues);
-        EXPECT_FLOAT_EQ ((float) e.perilla (Parametro::caracter).getValue(), caso.despues);
 
         e.tick();
+        EXPECT_FLOAT_EQ ((float) e.perilla (Parametro::caracter).getValue(), caso.despues);
         EXPECT_TRUE (e.boton<juce::TextButton> (utf8 (caso.boton)).getToggleState());
     }
 }
@@ -343,6 +343,69 @@ TEST (EditorSeleccionRapida, ElBotonEncendidoSigueAlCaracterEnUnTick)
 }
 
 //==============================================================================
+// The controls follow the parameters on the editor's tick, whichever thread changed them,
+// and following never reaches the host as a change of the user's.
+TEST (EditorControles, SiguenAlAnfitrionEnElTickSinDevolverleNada)
+{
+    const std::pair<Parametro, float> casos[] = {
+        { Parametro::drive, 21.0f }, { Parametro::caracter, 7.0f }, { Parametro::mezcla, 44.0f },
+        { Parametro::salida, -9.5f }, { Parametro::compensar, 0.0f }, { Parametro::techo, 0.0f },
+    };
+
+    EditorAbierto e;
+    auto mostrado = [&] (Parametro p) -> float
+    {
+        if (p == Parametro::compensar || p == Parametro::techo)
+            return e.boton<juce::ToggleButton> (utf8 (definicion (p).titulo)).getToggleState() ? 1.0f : 0.0f;
+        return (float) e.perilla (p).getValue();
+    };
+
+    for (const auto& [p, valor] : casos)
+    {
+        SCOPED_TRACE (idDe (p));
+        const auto antes = mostrado (p);
+        ASSERT_NE (antes, valor);
+        std::thread ([&, p = p, valor = valor] { e.fijar (p, valor); }).join();   // as a host's audio thread
+        despacharMensajes();
+        EXPECT_EQ (mostrado (p), antes) << "a control moved before the tick";
+
+        EscuchaHost host;
+        e.procesador.addListener (&host);
+        e.tick();
+        e.procesador.removeListener (&host);
+
+        EXPECT_FLOAT_EQ (mostrado (p), valor);
+        EXPECT_EQ (host.sucesos, std::vector<juce::String>()) << "the control echoed the host's change";
+        EXPECT_FLOAT_EQ (e.leer (p), valor);
+    }
+}
+
+TEST (EditorControles, UnClicEnUnInterruptorEsUnGestoCompleto)
+{
+    for (const auto p : { Parametro::compensar, Parametro::techo })
+    {
+        SCOPED_TRACE (idDe (p));
+        EditorAbierto e;
+        const auto antes = e.leer (p);
+        auto& boton = e.boton<juce::ToggleButton> (utf8 (definicion (p).titulo));
+
+        EscuchaHost host;
+        e.procesador.addListener (&host);
+        boton.triggerClick();
+        despacharMensajes();
+        e.tick();
+        e.procesador.removeListener (&host);
+
+        const auto despues = 1.0f - antes;
+        const auto i = juce::String ((int) p);
+        const std::vector<juce::String> esperado { "inicio " + i, "valor " + i + " " + juce::String (despues, 4), "fin " + i };
+        EXPECT_EQ (host.sucesos, esperado);
+        EXPECT_EQ (e.leer (p), despues);
+        EXPECT_EQ (boton.getToggleState(), despues > 0.5f);
+    }
+}
+
+//==============================================================================
 TEST (EditorPerillas, DobleClicVuelveAlValorInicial)
 {
     const std::tuple<Parametro, float, float> casos[] = {
@@ -358,6 +421,7 @@ TEST (EditorPerillas, DobleClicVuelveAlValorInicial)
     {
         SCOPED_TRACE (idDe (id));
         e.fijar (id, otro);
+        e.tick();
         auto& s = e.perilla (id);
         ASSERT_FLOAT_EQ ((float) s.getValue(), otro);
 
@@ -385,6 +449,7 @@ TEST (EditorPerillas, ArrastreCompletoEnSusPixeles)
         SCOPED_TRACE (idDe (id));
         EditorAbierto e;
         e.fijar (id, desde);
+        e.tick();
         auto& s = e.perilla (id);
         auto& c = static_cast<juce::Component&> (s);
         const auto inicio = s.getLocalBounds().getCentre().toFloat();
@@ -423,6 +488,14 @@ namespace
         void releaseResources() override {}
 
         void olvidar() { areas.clear(); todo = 0; }
+
+        juce::Rectangle<int> abarcado() const
+        {
+            juce::RectangleList<int> lista;
+            for (const auto& area : areas)
+                lista.add (area);
+            return lista.getBounds();
+        }
     };
 }
 
@@ -469,10 +542,10 @@ TEST (EditorRefresco, SoloSeRepintaLoQueCambia)
     tras ([&] { e.procesador.compensacionDb = -3.24f; });   // still "-3.2 dB"
     EXPECT_EQ (espia->areas, nada);
 
-    // The mix readout lives in the right panel: still nothing else.
+    // The mix readout and its knob live in the right panel: still nothing else.
     tras ([&] { e.fijar (Parametro::mezcla, 40.0f); });
     EXPECT_EQ (espia->todo, 0);
-    EXPECT_EQ (espia->areas, panelDerecho);
+    EXPECT_EQ (espia->abarcado(), panelDerecho.front());
 
     const std::pair<Parametro, float> cambios[] = { { Parametro::drive, 20.0f }, { Parametro::caracter, 90.0f },
                                                     { Parametro::compensar, 0.0f } };

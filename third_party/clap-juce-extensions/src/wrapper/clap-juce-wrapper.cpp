@@ -1539,11 +1539,11 @@ class ClapJuceWrapper : public clap::helpers::Plugin<
 
         param.processorParam->setValue(newValue);
 
-#if 0 // PARAM_LISTENERS_ON_MAIN_THREAD
+#if 1 // PARAM_LISTENERS_ON_MAIN_THREAD
       // we want to trigger the parameter listener callbacks on the main thread,
       // but MessageManager::callAsync is not safe to call from the audio thread.
-      // This assumption though turns out to be wrong. We want to call the listener
-      // from the audio thread and leave it up to the pugin to be smart.
+      // Brasko 808: listeners take locks (the parameter's, the value tree adapter's), which
+      // the audio thread must not; the plug-in reads the parameter's own value, set above.
         audioThreadParamListenerQ.push(ParamListenerCall{param.processorParam, newValue});
         _host.requestCallback();
 #else
@@ -1554,9 +1554,12 @@ class ClapJuceWrapper : public clap::helpers::Plugin<
 #endif
     }
 
-    void onMainThread() noexcept override
+    void onMainThread() noexcept override { callParameterListeners(); }
+
+    // Brasko 808: the listener calls the audio thread left for the main thread.
+    void callParameterListeners() noexcept
     {
-#if 0 // PARAM_LISTENERS_ON_MAIN_THREAD
+#if 1 // PARAM_LISTENERS_ON_MAIN_THREAD
       // handle parameter change listener callbacks
         juce::ScopedValueSetter<bool> suppressCallbacks{supressParameterChangeMessages, true};
         ParamListenerCall listenerCall{};
@@ -2420,6 +2423,9 @@ class ClapJuceWrapper : public clap::helpers::Plugin<
         juce::ScopedLock lock(stateInformationLock);
         chunkMemory.reset();
 
+        // Brasko 808: values the host set are saved even before the main thread had time to
+        // tell their listeners (the value tree the state is saved from is one).
+        callParameterListeners();
         processor->getStateInformation(chunkMemory);
 
         auto dat = (uint8_t *)chunkMemory.getData();
@@ -2444,6 +2450,10 @@ class ClapJuceWrapper : public clap::helpers::Plugin<
 
         juce::ScopedLock lock(stateInformationLock);
         chunkMemory.reset();
+
+        // Brasko 808: the value tree learns of the host's values first, or it would take a
+        // restored value equal to the one it last knew as no change, and leave the host's.
+        callParameterListeners();
 
         // Read the stream blockwise until completeion or error
         constexpr int32_t blockSize{4096};

@@ -1,0 +1,219 @@
+// The CLAP's process as a real-time context: a host of our own on the CLAP headers alone
+// loads the built CLAP by path, opens its window (its timers run on the UI thread), and
+// calls process on an audio thread of its own in blocks of every size up to the maximum,
+// with parameter events spread across each block (NaN and the host's bypass included)
+// and the state loaded from the UI thread meanwhile.
+#include "Automatizacion.h"
+#include "TiempoReal.h"
+#include "VentanaX11.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <clap/clap.h>
+
+#include <array>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace
+{
+    constexpr double frecuencia = 48000.0;
+    constexpr uint32_t maximo = 512;
+
+    thread_local bool enAudio = false;
+
+    // What the host offers: thread checks and timers (the plug-in's window runs on them).
+    struct Anfitrion
+    {
+        clap_host host {};
+        const clap_plugin* plugin = nullptr;
+        std::vector<std::pair<clap_id, uint32_t>> temporizadores;
+
+        Anfitrion()
+        {
+            host.clap_version = CLAP_VERSION;
+            host.host_data = this;
+            host.name = "brasko realtime check";
+            host.vendor = "";
+            host.url = "";
+            host.version = "1";
+            host.get_extension = [] (const clap_host*, const char* id) -> const void*
+            {
+                static const clap_host_thread_check hilos { [] (const clap_host*) { return ! enAudio; },
+                                                            [] (const clap_host*) { return enAudio; } };
+                static const clap_host_timer_support tiempo {
+                    [] (const clap_host* h, uint32_t periodo, clap_id* id)
+                    {
+                        auto& yo = *static_cast<Anfitrion*> (h->host_data);
+                        *id = (clap_id) yo.temporizadores.size() + 1;
+                        yo.temporizadores.emplace_back (*id, periodo);
+                        return true;
+                    },
+                    [] (const clap_host*, clap_id) { return true; }
+                };
+
+                if (std::strcmp (id, CLAP_EXT_THREAD_CHECK) == 0) return &hilos;
+                if (std::strcmp (id, CLAP_EXT_TIMER_SUPPORT) == 0) return &tiempo;
+                return nullptr;
+            };
+            host.request_restart = [] (const clap_host*) {};
+            host.request_process = [] (const clap_host*) {};
+            host.request_callback = [] (const clap_host*) {};
+        }
+    };
+
+    // Parameter values for the block, in frame order, in room kept aside.
+    struct Entrada
+    {
+        std::array<clap_event_param_value, 16> eventos {};
+        uint32_t cuantos = 0;
+        clap_input_events lista { this,
+            [] (const clap_input_events* l) { return static_cast<const Entrada*> (l->ctx)->cuantos; },
+            [] (const clap_input_events* l, uint32_t i) -> const clap_event_header*
+            { return &static_cast<const Entrada*> (l->ctx)->eventos[i].header; } };
+
+        void anadir (uint32_t frame, clap_id id, double valor)
+        {
+            if (cuantos == eventos.size())
+                return;
+
+            auto& e = eventos[cuantos++];
+            e.header = { sizeof e, frame, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+            e.param_id = id;
+            e.cookie = nullptr;
+            e.note_id = e.port_index = e.channel = e.key = -1;
+            e.value = valor;
+        }
+    };
+}
+
+TEST (TiempoReal, Clap)
+{
+    if (! tiempo_real::disponible())
+        GTEST_SKIP() << "this build carries no RealtimeSanitizer";
+
+    auto* biblioteca = dlopen (BRASKO_CLAP_RUTA, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (biblioteca, nullptr) << dlerror();
+    const auto* entrada = static_cast<const clap_plugin_entry*> (dlsym (biblioteca, "clap_entry"));
+    ASSERT_NE (entrada, nullptr);
+    ASSERT_TRUE (entrada->init (BRASKO_CLAP_RUTA));
+    const auto* fabrica = static_cast<const clap_plugin_factory*> (entrada->get_factory (CLAP_PLUGIN_FACTORY_ID));
+    ASSERT_NE (fabrica, nullptr);
+
+    Anfitrion anfitrion;
+    const auto* plugin = fabrica->create_plugin (fabrica, &anfitrion.host, fabrica->get_plugin_descriptor (fabrica, 0)->id);
+    ASSERT_NE (plugin, nullptr);
+    anfitrion.plugin = plugin;
+    ASSERT_TRUE (plugin->init (plugin));
+
+    const auto* gui = static_cast<const clap_plugin_gui*> (plugin->get_extension (plugin, CLAP_EXT_GUI));
+    const auto* estado = static_cast<const clap_plugin_state*> (plugin->get_extension (plugin, CLAP_EXT_STATE));
+    const auto* temporizador = static_cast<const clap_plugin_timer_support*> (plugin->get_extension (plugin, CLAP_EXT_TIMER_SUPPORT));
+    ASSERT_TRUE (gui != nullptr && estado != nullptr && temporizador != nullptr);
+
+    // Its state, kept by the host.
+    std::vector<char> guardado;
+    clap_ostream escritura { &guardado, [] (const clap_ostream* f, const void* datos, uint64_t n) -> int64_t
+    {
+        auto* bytes = static_cast<const char*> (datos);
+        static_cast<std::vector<char>*> (f->ctx)->insert (static_cast<std::vector<char>*> (f->ctx)->end(), bytes, bytes + n);
+        return (int64_t) n;
+    } };
+    ASSERT_TRUE (estado->save (plugin, &escritura));
+
+    ASSERT_TRUE (plugin->activate (plugin, frecuencia, 1, maximo));
+
+    // Its window, open in a window of ours.
+    tiempo_real::VentanaX11 ventana (860, 450);
+    ASSERT_TRUE (ventana.valida()) << "no X display";
+    ASSERT_TRUE (gui->create (plugin, CLAP_WINDOW_API_X11, false));
+    clap_window padre {};
+    padre.api = CLAP_WINDOW_API_X11;
+    padre.x11 = ventana.id();
+    ASSERT_TRUE (gui->set_parent (plugin, &padre));
+    gui->show (plugin);
+
+    // Everything the audio thread touches exists before it starts.
+    const auto bloques = tiempo_real::bloques (maximo);
+    std::vector<float> izquierda (maximo), derecha (maximo);
+    std::array<float*, 2> canales { izquierda.data(), derecha.data() };
+    clap_audio_buffer buffer {};
+    buffer.data32 = canales.data();
+    buffer.channel_count = 2;
+    Entrada eventos;
+    clap_output_events salida { nullptr, [] (const clap_output_events*, const clap_event_header*) { return true; } };
+    std::atomic<bool> terminado { false }, basta { false };
+
+    {
+        tiempo_real::Automatizacion automatizacion;
+
+        std::thread audio ([&]
+        {
+            enAudio = true;
+            int64_t tiempo = 0;
+            tiempo_real::enTiempoReal ([&] { plugin->start_processing (plugin); });
+
+            for (int vuelta = 0; vuelta < 2 || ! basta; ++vuelta)
+                for (const auto n : bloques)
+                    tiempo_real::enTiempoReal ([&]
+                    {
+                        for (uint32_t i = 0; i < n; ++i)
+                            izquierda[i] = derecha[i] = 0.5f * (float) ((i * 37 + n) % 200) / 100.0f - 0.5f;
+
+                        eventos.cuantos = 0;
+                        automatizacion.tomar ([&] (int i, float plano)
+                        {
+                            eventos.anadir (n * eventos.cuantos / 8, contrato::parametros[i].idClap, plano);
+                        });
+                        eventos.anadir (n - 1, contrato::idClapBypass, automatizacion.puenteado() ? 1.0 : 0.0);
+
+                        clap_process proceso {};
+                        proceso.steady_time = tiempo;
+                        proceso.frames_count = n;
+                        proceso.audio_inputs = proceso.audio_outputs = &buffer;
+                        proceso.audio_inputs_count = proceso.audio_outputs_count = 1;
+                        proceso.in_events = &eventos.lista;
+                        proceso.out_events = &salida;
+                        plugin->process (plugin, &proceso);
+                        tiempo += n;
+                    });
+
+            tiempo_real::enTiempoReal ([&] { plugin->stop_processing (plugin); });
+            terminado = true;
+        });
+
+        // The UI thread: the plug-in's timers, its state loaded now and then.
+        int pasos = 0;
+        ventana.bucle ([&] { return terminado.load(); }, [&]
+        {
+            basta = pasos >= tiempo_real::pasosDeVentana;
+            for (const auto& [id, periodo] : anfitrion.temporizadores)
+                temporizador->on_timer (plugin, id);
+
+            if (++pasos % 20 == 0)
+            {
+                struct { const std::vector<char>* datos; size_t posicion; } lectura { &guardado, 0 };
+                clap_istream flujo { &lectura, [] (const clap_istream* f, void* destino, uint64_t n) -> int64_t
+                {
+                    auto& l = *static_cast<decltype (lectura)*> (f->ctx);
+                    n = std::min<uint64_t> (n, l.datos->size() - l.posicion);
+                    std::memcpy (destino, l.datos->data() + l.posicion, n);
+                    l.posicion += n;
+                    return (int64_t) n;
+                } };
+                estado->load (plugin, &flujo);
+            }
+        });
+
+        audio.join();
+        EXPECT_GT (automatizacion.cambios(), 100);
+    }
+
+    gui->destroy (plugin);
+    plugin->deactivate (plugin);
+    plugin->destroy (plugin);
+    entrada->deinit();
+}

@@ -1,0 +1,311 @@
+// The VST3 module's audio path as a real-time context: a host of our own on the VST3
+// interfaces alone loads the built module by path, opens its window, and calls process
+// on an audio thread of its own in blocks of every size up to the prepared maximum, with
+// the six parameters and the bypass automated from another thread (NaN included) and the
+// state restored from the UI thread meanwhile.
+//
+// The framework's VST3 client itself takes locks there (the processor's callback lock
+// around every block, a parameter's listener locks for every change a host sends) and
+// allocates once, in the first block after each activation; none of that can be changed
+// without patching the framework. This test therefore runs with the sanitizer reporting
+// rather than stopping, and tests/realtime/check-vst3.sh fails on any report that reaches
+// the plug-in's own code, or comes from anywhere but those places.
+#include "Automatizacion.h"
+#include "TiempoReal.h"
+#include "VentanaX11.h"
+
+#include <gtest/gtest.h>
+
+#include <dlfcn.h>
+
+#include <array>
+#include <atomic>
+#include <cstring>
+#include <numeric>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
+#pragma GCC diagnostic ignored "-Wunused-parameter"
+#include <pluginterfaces/base/ibstream.h>
+#include <pluginterfaces/base/ipluginbase.h>
+#include <pluginterfaces/gui/iplugview.h>
+#include <pluginterfaces/vst/ivstaudioprocessor.h>
+#include <pluginterfaces/vst/ivstcomponent.h>
+#include <pluginterfaces/vst/ivsteditcontroller.h>
+#include <pluginterfaces/vst/ivstmessage.h>
+#include <pluginterfaces/vst/ivstparameterchanges.h>
+#pragma GCC diagnostic pop
+
+using namespace Steinberg;
+
+namespace
+{
+    constexpr double frecuencia = 48000.0;
+    constexpr int32 maximo = 512;
+
+    // The host's objects live as long as the test: reference counts are not kept.
+    #define SIN_CONTEO \
+        uint32 PLUGIN_API addRef() override { return 1; } \
+        uint32 PLUGIN_API release() override { return 1; }
+
+    // Parameter changes handed to process: one point per parameter, in room kept aside.
+    class Cola : public Vst::IParamValueQueue
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
+        SIN_CONTEO
+        Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+        int32 PLUGIN_API getPointCount() override { return 1; }
+        tresult PLUGIN_API getPoint (int32 i, int32& muestra, Vst::ParamValue& v) override
+        {
+            if (i != 0) return kResultFalse;
+            muestra = 0;
+            v = valor;
+            return kResultTrue;
+        }
+        tresult PLUGIN_API addPoint (int32, Vst::ParamValue v, int32& i) override { valor = v; i = 0; return kResultTrue; }
+
+        Vst::ParamID id = 0;
+        Vst::ParamValue valor = 0.0;
+    };
+
+    class Cambios : public Vst::IParameterChanges
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
+        SIN_CONTEO
+        int32 PLUGIN_API getParameterCount() override { return usadas; }
+        Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 i) override { return i < usadas ? &colas[(size_t) i] : nullptr; }
+        Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID& id, int32& i) override
+        {
+            for (i = 0; i < usadas; ++i)
+                if (colas[(size_t) i].id == id)
+                    return &colas[(size_t) i];
+
+            if (usadas == (int32) colas.size())
+                return nullptr;
+
+            colas[(size_t) usadas].id = id;
+            return &colas[(size_t) (i = usadas++)];
+        }
+
+        std::array<Cola, 16> colas;
+        int32 usadas = 0;
+    };
+
+    // A stream over bytes kept by the host (the component's state).
+    class Flujo : public IBStream
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
+        SIN_CONTEO
+        tresult PLUGIN_API read (void* destino, int32 n, int32* leidos) override
+        {
+            n = std::max<int32> (0, std::min<int32> (n, (int32) datos.size() - posicion));
+            std::memcpy (destino, datos.data() + posicion, (size_t) n);
+            posicion += n;
+            if (leidos != nullptr) *leidos = n;
+            return kResultOk;
+        }
+        tresult PLUGIN_API write (void* origen, int32 n, int32* escritos) override
+        {
+            datos.insert (datos.end(), static_cast<char*> (origen), static_cast<char*> (origen) + n);
+            if (escritos != nullptr) *escritos = n;
+            return kResultOk;
+        }
+        tresult PLUGIN_API seek (int64 pos, int32 modo, int64* resultado) override
+        {
+            posicion = (int32) (modo == kIBSeekSet ? pos : modo == kIBSeekCur ? posicion + pos : (int64) datos.size() + pos);
+            if (resultado != nullptr) *resultado = posicion;
+            return kResultOk;
+        }
+        tresult PLUGIN_API tell (int64* pos) override { *pos = posicion; return kResultOk; }
+
+        std::vector<char> datos;
+        int32 posicion = 0;
+    };
+
+    class Marco : public IPlugFrame
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
+        SIN_CONTEO
+        tresult PLUGIN_API resizeView (IPlugView* vista, ViewRect* r) override { return vista->onSize (r); }
+    };
+
+    template <typename Interfaz>
+    Interfaz* pedir (FUnknown* objeto, const TUID iid)
+    {
+        void* resultado = nullptr;
+        return objeto != nullptr && objeto->queryInterface (iid, &resultado) == kResultOk ? static_cast<Interfaz*> (resultado)
+                                                                                          : nullptr;
+    }
+}
+
+TEST (TiempoReal, Vst3)
+{
+    if (! tiempo_real::disponible())
+        GTEST_SKIP() << "this build carries no RealtimeSanitizer";
+
+    auto* biblioteca = dlopen (BRASKO_VST3_BINARIO, RTLD_NOW | RTLD_LOCAL);
+    ASSERT_NE (biblioteca, nullptr) << dlerror();
+    auto entrada = (bool (*) (void*)) dlsym (biblioteca, "ModuleEntry");
+    auto salida = (bool (*)()) dlsym (biblioteca, "ModuleExit");
+    auto obtenerFabrica = (IPluginFactory* (*)()) dlsym (biblioteca, "GetPluginFactory");
+    ASSERT_TRUE (entrada != nullptr && salida != nullptr && obtenerFabrica != nullptr);
+    ASSERT_TRUE (entrada (biblioteca));
+    auto* fabrica = obtenerFabrica();
+
+    // The audio component, its controller, and the two connected as hosts connect them.
+    Vst::IComponent* componente = nullptr;
+    for (int32 i = 0; i < fabrica->countClasses() && componente == nullptr; ++i)
+    {
+        PClassInfo info;
+        if (fabrica->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0)
+            fabrica->createInstance (info.cid, Vst::IComponent::iid, (void**) &componente);
+    }
+    ASSERT_NE (componente, nullptr);
+    ASSERT_EQ (componente->initialize (nullptr), kResultOk);
+    TUID idControlador;
+    ASSERT_EQ (componente->getControllerClassId (idControlador), kResultOk);
+    Vst::IEditController* controlador = nullptr;
+    ASSERT_EQ (fabrica->createInstance (idControlador, Vst::IEditController::iid, (void**) &controlador), kResultOk);
+    ASSERT_EQ (controlador->initialize (nullptr), kResultOk);
+    auto* conexionComponente = pedir<Vst::IConnectionPoint> (componente, Vst::IConnectionPoint::iid);
+    auto* conexionControlador = pedir<Vst::IConnectionPoint> (controlador, Vst::IConnectionPoint::iid);
+    ASSERT_TRUE (conexionComponente != nullptr && conexionControlador != nullptr);
+    conexionComponente->connect (conexionControlador);
+    conexionControlador->connect (conexionComponente);
+
+    // The six parameters' numbers from the contract, and the framework's bypass.
+    std::array<Vst::ParamID, contrato::numParametros> ids {};
+    for (int i = 0; i < contrato::numParametros; ++i)
+        ids[(size_t) i] = contrato::parametros[i].idVst3;
+    Vst::ParamID idBypass = 0;
+    for (int32 i = 0; i < controlador->getParameterCount(); ++i)
+    {
+        Vst::ParameterInfo info;
+        if (controlador->getParameterInfo (i, info) == kResultOk && (info.flags & Vst::ParameterInfo::kIsBypass) != 0)
+            idBypass = info.id;
+    }
+    ASSERT_NE (idBypass, 0u);
+
+    // Prepared as hosts prepare it.
+    auto* procesador = pedir<Vst::IAudioProcessor> (componente, Vst::IAudioProcessor::iid);
+    ASSERT_NE (procesador, nullptr);
+    Vst::SpeakerArrangement estereo = Vst::SpeakerArr::kStereo;
+    procesador->setBusArrangements (&estereo, 1, &estereo, 1);
+    componente->activateBus (Vst::kAudio, Vst::kInput, 0, true);
+    componente->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
+    Vst::ProcessSetup ajustes { Vst::kRealtime, Vst::kSample32, maximo, frecuencia };
+    ASSERT_EQ (procesador->setupProcessing (ajustes), kResultOk);
+    ASSERT_EQ (componente->setActive (true), kResultOk);
+    procesador->setProcessing (true);
+
+    // Its window, open in a window of ours, while everything else runs.
+    tiempo_real::VentanaX11 ventana (860, 450);
+    ASSERT_TRUE (ventana.valida()) << "no X display";
+    auto* vista = controlador->createView (Vst::ViewType::kEditor);
+    ASSERT_NE (vista, nullptr);
+    Marco marco;
+    vista->setFrame (&marco);
+    ASSERT_EQ (vista->attached ((void*) ventana.id(), kPlatformTypeX11EmbedWindowID), kResultOk);
+
+    Flujo estado;
+    ASSERT_EQ (componente->getState (&estado), kResultOk);
+
+    // Everything the audio thread touches exists before it starts.
+    const auto bloques = tiempo_real::bloques (maximo);
+    std::vector<float> izquierda (maximo), derecha (maximo);
+    std::array<float*, 2> canales { izquierda.data(), derecha.data() };
+    Vst::AudioBusBuffers busEntrada {}, busSalida {};
+    busEntrada.numChannels = busSalida.numChannels = 2;
+    busEntrada.channelBuffers32 = busSalida.channelBuffers32 = canales.data();
+    Cambios cambios, cambiosSalida;
+    std::atomic<bool> terminado { false }, basta { false };
+    std::atomic<long> muestras { 0 };
+
+    {
+        tiempo_real::Automatizacion automatizacion;
+
+        std::thread audio ([&]
+        {
+            for (int vuelta = 0; vuelta < 2 || ! basta; ++vuelta)
+                for (const auto n : bloques)
+                    tiempo_real::enTiempoReal ([&]
+                    {
+                        for (uint32_t i = 0; i < n; ++i)
+                            izquierda[i] = derecha[i] = 0.5f * (float) ((i * 37 + n) % 200) / 100.0f - 0.5f;
+
+                        cambios.usadas = 0;
+                        int32 indice = 0;
+                        automatizacion.tomar ([&] (int i, float plano)
+                        {
+                            const auto& p = contrato::parametros[i];
+                            if (auto* cola = cambios.addParameterData (ids[(size_t) i], indice))
+                                cola->addPoint (0, (plano - p.minimo) / (p.maximo - p.minimo), indice);
+                        });
+                        if (auto* cola = cambios.addParameterData (idBypass, indice))
+                            cola->addPoint (0, automatizacion.puenteado() ? 1.0 : 0.0, indice);
+
+                        cambiosSalida.usadas = 0;
+                        Vst::ProcessData datos;
+                        datos.processMode = Vst::kRealtime;
+                        datos.symbolicSampleSize = Vst::kSample32;
+                        datos.numSamples = (int32) n;
+                        datos.numInputs = datos.numOutputs = 1;
+                        datos.inputs = &busEntrada;
+                        datos.outputs = &busSalida;
+                        datos.inputParameterChanges = &cambios;
+                        datos.outputParameterChanges = &cambiosSalida;
+                        procesador->process (datos);
+                        muestras += n;
+                    });
+
+            terminado = true;
+        });
+
+        // The UI thread: the window pumped, a knob moved by the host's automation display,
+        // the state given back now and then.
+        int pasos = 0;
+        std::mt19937 azar (33);
+        ventana.bucle ([&] { return terminado.load(); }, [&]
+        {
+            basta = pasos >= tiempo_real::pasosDeVentana;
+            controlador->setParamNormalized (ids[azar() % ids.size()], std::uniform_real_distribution<double> (0.0, 1.0) (azar));
+
+            if (++pasos % 20 == 0)
+            {
+                estado.posicion = 0;
+                componente->setState (&estado);
+                estado.posicion = 0;
+                controlador->setComponentState (&estado);
+            }
+        });
+
+        audio.join();
+        EXPECT_GT (automatizacion.cambios(), 100);
+    }
+
+    EXPECT_GE (muestras.load(), 2 * std::accumulate (bloques.begin(), bloques.end(), 0L));
+
+    vista->removed();
+    vista->release();
+    procesador->setProcessing (false);
+    componente->setActive (false);
+    procesador->release();
+    conexionComponente->disconnect (conexionControlador);
+    conexionControlador->disconnect (conexionComponente);
+    conexionComponente->release();
+    conexionControlador->release();
+    controlador->terminate();
+    componente->terminate();
+    controlador->release();
+    componente->release();
+    fabrica->release();
+    salida();
+}

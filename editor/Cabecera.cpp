@@ -5,12 +5,25 @@
 
 #include "BinaryData.h"
 
+namespace
+{
+    juce::URL direccionFabricante() { return juce::URL ("https://" + juce::String (ajustes::hostFabricante)); }
+}
+
 void EnlaceLogo::mouseUp (const juce::MouseEvent& e)
 {
     if (e.mouseWasDraggedSinceMouseDown())
         return;
 
-    juce::URL ("https://" + juce::String (ajustes::hostFabricante)).launchInDefaultBrowser();
+    abrir (direccionFabricante());
+}
+
+std::unique_ptr<juce::AccessibilityHandler> EnlaceLogo::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (
+        *this, juce::AccessibilityRole::hyperlink,
+        juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press,
+                                                [this] { abrir (direccionFabricante()); }));
 }
 
 Cabecera::Cabecera (Procesador& procesador, const EstiloBrasko& estiloVentana)
@@ -26,6 +39,7 @@ Cabecera::Cabecera (Procesador& procesador, const EstiloBrasko& estiloVentana)
     // Last, so it lies over everything else in its corner.
     logo.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     logo.setTooltip (ajustes::hostFabricante);
+    logo.setTitle (ajustes::hostFabricante);
     addAndMakeVisible (logo);
 }
 

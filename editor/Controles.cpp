@@ -41,6 +41,10 @@ Perilla::Perilla (Procesador& procesador, const disposicion::Perilla& ubicacion)
     setTooltip (utf8 (definida.ayuda));
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
 
+    // What a screen reader announces: the caption the window paints, the tooltip's help.
+    setTitle (utf8 (definida.titulo));
+    setHelpText (utf8 (definida.ayuda));
+
     auto& propiedades = getProperties();
     propiedades.set (EstiloBrasko::propiedadPerillaGrande, ubicacion.grande);
     propiedades.set (EstiloBrasko::propiedadTitulo, utf8 (definida.titulo));
@@ -48,7 +52,7 @@ Perilla::Perilla (Procesador& procesador, const disposicion::Perilla& ubicacion)
     if (ubicacion.desdeCero)
         propiedades.set (EstiloBrasko::propiedadOrigenArco, 0.0);
 
-    adoptarRango();
+    adoptarRango (ubicacion.parametro);
     setDoubleClickReturnValue (true, parametro.convertFrom0to1 (parametro.getDefaultValue()));
     sincronizar();
     addListener (this);
@@ -59,11 +63,12 @@ Perilla::~Perilla()
     removeListener (this);
 }
 
-// The knob moves over the parameter's own range, skew and step, and shows its text.
-void Perilla::adoptarRango()
+// The knob moves over the parameter's own range, skew and step; its value's text is the
+// window's ("12.0 dB"), and it reads the numbers a screen reader user types.
+void Perilla::adoptarRango (Parametro id)
 {
     auto& p = parametro;
-    textFromValueFunction = [&p] (double valor) { return p.getText (p.convertTo0to1 ((float) valor), 0); };
+    textFromValueFunction = [id] (double valor) { return textoValor (id, valor); };
     valueFromTextFunction = [&p] (const juce::String& texto) { return (double) p.convertFrom0to1 (p.getValueForText (texto)); };
 
     const auto rango = parametro.getNormalisableRange();
@@ -123,6 +128,7 @@ Interruptor::Interruptor (Procesador& procesador, const disposicion::Interruptor
       parametro (buscarParametro (procesador, ubicacion.parametro))
 {
     setTooltip (utf8 (definicion (ubicacion.parametro).ayuda));
+    setHelpText (utf8 (definicion (ubicacion.parametro).ayuda));
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
     sincronizar();
     addListener (this);
@@ -151,4 +157,59 @@ void Interruptor::buttonClicked (juce::Button*)
 
     ultimoVisto = getToggleState() ? 1.0f : 0.0f;
     gestoCompleto (parametro, ultimoVisto);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> Interruptor::createAccessibilityHandler()
+{
+    return crearManejadorConEstado (*this, juce::AccessibilityRole::toggleButton);
+}
+
+namespace
+{
+    class ValorInterruptor : public juce::AccessibilityTextValueInterface
+    {
+    public:
+        explicit ValorInterruptor (juce::Button& b) : boton (b) {}
+
+        bool isReadOnly() const override { return true; }
+        juce::String getCurrentValueAsString() const override { return utf8 (boton.getToggleState() ? "activado" : "desactivado"); }
+        void setValueAsString (const juce::String&) override {}
+
+    private:
+        juce::Button& boton;
+    };
+
+    class ManejadorConEstado : public juce::AccessibilityHandler
+    {
+    public:
+        ManejadorConEstado (juce::Button& b, juce::AccessibilityRole papel)
+            : AccessibilityHandler (b, papel, acciones (b),
+                                    papel == juce::AccessibilityRole::toggleButton
+                                        ? Interfaces { std::make_unique<ValorInterruptor> (b) } : Interfaces {}),
+              boton (b)
+        {
+        }
+
+        juce::AccessibleState getCurrentState() const override
+        {
+            auto estado = AccessibilityHandler::getCurrentState().withCheckable();
+            return boton.getToggleState() ? estado.withChecked() : estado;
+        }
+
+        juce::String getTitle() const override { return boton.getButtonText(); }
+        juce::String getHelp() const override { return boton.getTooltip(); }
+
+    private:
+        static juce::AccessibilityActions acciones (juce::Button& b)
+        {
+            return juce::AccessibilityActions().addAction (juce::AccessibilityActionType::press, [&b] { b.triggerClick(); });
+        }
+
+        juce::Button& boton;
+    };
+}
+
+std::unique_ptr<juce::AccessibilityHandler> crearManejadorConEstado (juce::Button& boton, juce::AccessibilityRole papel)
+{
+    return std::make_unique<ManejadorConEstado> (boton, papel);
 }

@@ -35,12 +35,18 @@ private:
     void sliderValueChanged (juce::Slider*) override;
     void sliderDragStarted (juce::Slider*) override;
     void sliderDragEnded (juce::Slider*) override;
-    void adoptarRango();
+    void adoptarRango (Parametro);
 
     juce::RangedAudioParameter& parametro;
     float ultimoVisto = -1.0f;
     bool arrastrando = false, ignorarCambios = false;
 };
+
+// What a screen reader hears of a button that is on or off, in the window's language: its
+// title (the text it shows), its help (its tooltip), whether it is checked, and for a
+// switch (role toggleButton) its value, "activado" or "desactivado". The framework's own
+// says "On" and "Off".
+std::unique_ptr<juce::AccessibilityHandler> crearManejadorConEstado (juce::Button&, juce::AccessibilityRole);
 
 // An on/off switch bound to its parameter.
 class Interruptor : public juce::ToggleButton,
@@ -52,6 +58,7 @@ public:
     ~Interruptor() override;
 
     void sincronizar() override;
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:
     void buttonClicked (juce::Button*) override;
@@ -59,4 +66,14 @@ private:
     juce::RangedAudioParameter& parametro;
     float ultimoVisto = -1.0f;
     bool ignorarCambios = false;
+};
+
+// A character quick-select button: one of a group of which the lit one names the range.
+class BotonCaracter : public juce::TextButton
+{
+public:
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
+    {
+        return crearManejadorConEstado (*this, juce::AccessibilityRole::radioButton);
+    }
 };

@@ -20,6 +20,7 @@ Editor::Editor (Procesador& p)
 {
     setLookAndFeel (&estilo);
     ventanaAyuda.setLookAndFeel (&estilo);
+    setTitle (JucePlugin_Name);   // the window's name for screen readers, in any host
 
     for (auto* zona : std::initializer_list<juce::Component*> { &cabecera, &panelCaracter, &panelDrive, &panelSalida, &pie })
         addAndMakeVisible (zona);
@@ -116,11 +117,16 @@ void Editor::dibujarFondo (juce::Graphics& g)
     g.setGradientFill (juce::ColourGradient (colorFondoInicio, 0.0f, 0.0f, colorFondoFin, w, h, false));
     g.fillRect (0.0f, 0.0f, w, h);
 
-    // About fifty thick anti-aliased strokes: rendered once, then composited as one image.
-    if (texturaFondo.isNull())
+    // About fifty thick anti-aliased strokes: rendered once, then composited as one image,
+    // made at the screen's own pixels so that a scaled window (HiDPI) stays sharp.
+    const auto escala = g.getInternalContext().getPhysicalPixelScaleFactor();
+
+    if (texturaFondo.isNull() || escala != escalaTextura)
     {
-        texturaFondo = juce::Image (juce::Image::ARGB, getWidth(), getHeight(), true);
+        escalaTextura = escala;
+        texturaFondo = juce::Image (juce::Image::ARGB, juce::roundToInt (w * escala), juce::roundToInt (h * escala), true);
         juce::Graphics gt (texturaFondo);
+        gt.addTransform (juce::AffineTransform::scale (escala));
         gt.setColour (colorBlanco.withAlpha (0.1f));
 
         for (float x = -h; x < w; x += 26.0f)
@@ -133,7 +139,10 @@ void Editor::dibujarFondo (juce::Graphics& g)
         }
     }
 
-    g.drawImageAt (texturaFondo, 0, 0);
+    if (escala == 1.0f)
+        g.drawImageAt (texturaFondo, 0, 0);
+    else
+        g.drawImageTransformed (texturaFondo, juce::AffineTransform::scale (1.0f / escala));
 
     g.setGradientFill (juce::ColourGradient (colorBlanco.withAlpha (0.35f), 120.0f, 40.0f,
                                              colorBlanco.withAlpha (0.0f), 520.0f, 300.0f, true));

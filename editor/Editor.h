@@ -49,6 +49,7 @@ private:
     Pie pie;
 
     juce::Image texturaFondo;
+    float escalaTextura = 1.0f;
     std::vector<ControlEnlazado*> controles;
 
     LecturasVentana lecturas;

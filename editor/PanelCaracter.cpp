@@ -66,7 +66,7 @@ void PanelCaracter::pintar (juce::Graphics& g)
 
     g.setColour (colorOliva);
     g.setFont (estilo.fuente (11.0f, 0));
-    g.drawText (juce::String (juce::roundToInt (caracter)) + " %", disposicion::valorCaracter,
+    g.drawText (textoValor (Parametro::caracter, caracter), disposicion::valorCaracter,
                 juce::Justification::centredLeft, true);
 
     dibujarCurva (g);

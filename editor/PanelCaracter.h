@@ -27,5 +27,5 @@ private:
     Procesador& procesador;
     const EstiloBrasko& estilo;
     Perilla perillaCaracter;
-    std::array<juce::TextButton, 4> botonesCaracter;
+    std::array<BotonCaracter, 4> botonesCaracter;
 };

@@ -71,8 +71,8 @@ PanelSalida::Vista PanelSalida::vista() const
     v.compensacion = v.compensacionActiva
                          ? (lecturas.compensacionDb >= 0.0f ? "+" : "") + juce::String (lecturas.compensacionDb, 1) + " dB"
                          : juce::String ("OFF");
-    v.mezcla = juce::String (juce::roundToInt (procesador.valor (Parametro::mezcla))) + " %";
-    v.nivelSalida = juce::String (procesador.valor (Parametro::salida), 1) + " dB";
+    v.mezcla = textoValor (Parametro::mezcla, procesador.valor (Parametro::mezcla));
+    v.nivelSalida = textoValor (Parametro::salida, procesador.valor (Parametro::salida));
     return v;
 }
 

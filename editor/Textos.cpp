@@ -32,3 +32,14 @@ juce::String tituloSaturacion (double caracter)
 {
     return utf8 ("SATURACIÓN  ·  ") + enMayusculas (etiquetaCaracter (caracter));
 }
+
+juce::String textoValor (Parametro p, double valor)
+{
+    const auto& d = definicion (p);
+
+    if (d.interruptor)
+        return utf8 (valor >= 0.5 ? "activado" : "desactivado");
+
+    const auto numero = d.paso >= 1.0f ? juce::String (juce::roundToInt (valor)) : juce::String ((float) valor, 1);
+    return numero + " " + utf8 (d.unidad);
+}

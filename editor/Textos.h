@@ -2,6 +2,8 @@
 
 #include <juce_core/juce_core.h>
 
+#include "plugin/TablaParametros.h"
+
 #include <array>
 
 // The window's own words: the character ranges and the capitals of its titles.
@@ -22,6 +24,10 @@ juce::String enMayusculas (const juce::String& texto);
 
 // The title under the drive knob: "SATURACIÓN  ·  " and the character's name in capitals.
 juce::String tituloSaturacion (double caracter);
+
+// A parameter's value as the window writes it, unit included: "12.0 dB", "55 %"; a switch
+// is "activado" or "desactivado". Screen readers read the knobs' values from here too.
+juce::String textoValor (Parametro, double valor);
 
 // Text written in this project's sources, which are UTF-8.
 inline juce::String utf8 (const char* texto) { return juce::String::fromUTF8 (texto); }

@@ -14,13 +14,19 @@ namespace comandos
             return {};
         }
 
+        return leerAudio (std::make_unique<juce::FileInputStream> (archivo), archivo.getFullPathName(), error);
+    }
+
+    std::optional<AudioLeido> leerAudio (std::unique_ptr<juce::InputStream> flujo, const juce::String& nombre,
+                                         juce::String& error)
+    {
         juce::AudioFormatManager formatos;
         formatos.registerBasicFormats();
-        std::unique_ptr<juce::AudioFormatReader> lector (formatos.createReaderFor (archivo));
+        std::unique_ptr<juce::AudioFormatReader> lector (formatos.createReaderFor (std::move (flujo)));
 
         if (lector == nullptr)
         {
-            error = "cannot read " + archivo.getFullPathName() + ": not a WAV or AIFF audio file";
+            error = "cannot read " + nombre + ": not a WAV or AIFF audio file";
             return {};
         }
 
@@ -28,20 +34,19 @@ namespace comandos
 
         if (canales < 1 || canales > 2)
         {
-            error = archivo.getFullPathName() + " has " + juce::String (canales)
-                  + " channels; the plug-in takes mono or stereo";
+            error = nombre + " has " + juce::String (canales) + " channels; the plug-in takes mono or stereo";
             return {};
         }
 
         if (lector->lengthInSamples <= 0 || lector->sampleRate <= 0.0)
         {
-            error = archivo.getFullPathName() + " holds no audio";
+            error = nombre + " holds no audio";
             return {};
         }
 
         if (lector->lengthInSamples > std::numeric_limits<int>::max() / 2)
         {
-            error = archivo.getFullPathName() + " is too long";
+            error = nombre + " is too long";
             return {};
         }
 
@@ -51,7 +56,7 @@ namespace comandos
 
         if (! lector->read (&audio.muestras, 0, audio.muestras.getNumSamples(), 0, true, true))
         {
-            error = "cannot read the samples of " + archivo.getFullPathName();
+            error = "cannot read the samples of " + nombre;
             return {};
         }
 

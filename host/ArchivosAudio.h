@@ -7,6 +7,7 @@
 #include <juce_core/juce_core.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace comandos
@@ -19,6 +20,10 @@ namespace comandos
 
     // A mono or stereo WAV or AIFF file; none, with the reason in error, for anything else.
     std::optional<AudioLeido> leerAudio (const juce::File& archivo, juce::String& error);
+
+    // The same from a stream (named nombre in the error), which the reader takes over.
+    std::optional<AudioLeido> leerAudio (std::unique_ptr<juce::InputStream> flujo, const juce::String& nombre,
+                                         juce::String& error);
 
     // A 32-bit float WAV, written atomically.
     bool escribirWav (const juce::File& destino, const juce::AudioBuffer<float>& audio,

@@ -57,17 +57,18 @@ namespace comandos
 
         auto& editor = ventana.editor;
 
-        // Time for the plug-in to attach its window, load its fonts and paint at
-        // least a few of its refresh ticks.
-        anfitrion::atenderMensajes (1500);
-
         // A window paints on its plug-in's schedule (an LV2 window only as the host's
-        // idle calls reach it), and a busy machine can delay it: the picture is the
-        // first one that is painted (not a single colour) and equal to the one before.
+        // idle calls reach it), and a busy machine can delay it by seconds: the picture is
+        // the first one that is painted (not a single colour) and equal to the one taken
+        // a quarter of a second before, some eight of the window's refresh ticks.
+        constexpr double plazoMs = 120000.0;
+        const auto inicio = juce::Time::getMillisecondCounterHiRes();
         juce::Image recorte;
+        bool quieto = false;
 
-        for (int intento = 0; intento < 40; ++intento)
+        while (! quieto && juce::Time::getMillisecondCounterHiRes() - inicio < plazoMs)
         {
+            anfitrion::atenderMensajes (250);
             const auto nuevo = capturarVentana (*editor, error).createCopy();
 
             if (! nuevo.isValid())
@@ -76,11 +77,8 @@ namespace comandos
                 break;
             }
 
-            if (recorte.isValid() && ! deUnSoloColor (nuevo) && igualesPixelAPixel (nuevo, recorte))
-                break;
-
+            quieto = recorte.isValid() && ! deUnSoloColor (nuevo) && igualesPixelAPixel (nuevo, recorte);
             recorte = nuevo;
-            anfitrion::atenderMensajes (250);
         }
 
         ventana.cerrar();

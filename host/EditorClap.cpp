@@ -26,11 +26,22 @@ namespace anfitrion
 
     EditorClap::EditorClap (InstanciaClap& i) : AudioProcessorEditor (i), instancia (i)
     {
-        const auto* gui = instancia.extensionGui();
-        uint32_t ancho = 0, alto = 0;
-        gui->set_scale (instancia.plugin(), 1.0);
+        instancia.extensionGui()->set_scale (instancia.plugin(), 1.0);
+        adoptarTamano();
+    }
 
-        if (gui->get_size (instancia.plugin(), &ancho, &alto))
+    void EditorClap::setScaleFactor (float escala)
+    {
+        instancia.extensionGui()->set_scale (instancia.plugin(), (double) escala);
+        adoptarTamano();
+    }
+
+    // CLAP sizes are in the screen's pixels on X11 and win32, as this window's are here.
+    void EditorClap::adoptarTamano()
+    {
+        uint32_t ancho = 0, alto = 0;
+
+        if (instancia.extensionGui()->get_size (instancia.plugin(), &ancho, &alto))
             setSize ((int) ancho, (int) alto);
     }
 

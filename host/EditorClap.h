@@ -26,8 +26,12 @@ namespace anfitrion
         void paint (juce::Graphics&) override {}
         void parentHierarchyChanged() override;
 
+        // The scale a host gives the window on a HiDPI screen, and the size it then asks for.
+        void setScaleFactor (float) override;
+
     private:
         explicit EditorClap (InstanciaClap& instancia);
+        void adoptarTamano();
 
         InstanciaClap& instancia;
         bool adjunto = false;

@@ -1,4 +1,5 @@
 #include "FormatoVst3.h"
+#include "Render.h"
 
 #include <iostream>
 
@@ -88,6 +89,30 @@ namespace anfitrion
                              .getChildFile (nombreMaquina() + "-linux")
                              .getChildFile (modulo.getFileNameWithoutExtension() + ".so");
                #endif
+            }
+
+            // The framework's host learns a changed latency through a message that may come
+            // late (in a Debug build of a plug-in, from the plug-in's own message thread). The
+            // component itself says what it will be; the message loop runs until the host has
+            // it too, so that no late message reaches an instance already gone.
+            void trasPreparar (juce::AudioPluginInstance& instancia) const override
+            {
+                auto* componente = componenteVst3 (instancia);
+                Steinberg::Vst::IAudioProcessor* procesador = nullptr;
+
+                if (componente == nullptr
+                    || componente->queryInterface (Steinberg::Vst::IAudioProcessor::iid, (void**) &procesador) != Steinberg::kResultOk
+                    || procesador == nullptr)
+                    return;
+
+                const auto latencia = (int) procesador->getLatencySamples();
+                procesador->release();
+                const auto plazo = juce::Time::getMillisecondCounterHiRes() + 120000.0;
+
+                while (instancia.getLatencySamples() != latencia && juce::Time::getMillisecondCounterHiRes() < plazo)
+                    atenderMensajes (5);
+
+                instancia.setLatencySamples (latencia);
             }
 
             bool mostrarIdentidad (const juce::File& modulo, std::ostream& salida, juce::String& error) const override

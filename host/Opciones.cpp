@@ -34,15 +34,19 @@ usage:
         %EXAMPLE%
 %IDS%
 
-  brasko-host snapshot OUT.png [--module PATH] [--demo]
+  brasko-host snapshot OUT.png [--module PATH] [--demo] [--scale S]
       Opens the plug-in's window and saves its picture; with --demo the demo
       is played through the plug-in first, so the meters are lit. Starts its
       own Xvfb when there is no DISPLAY.
 
-  brasko-host window [--module PATH] [--seconds N] [--demo]
+  brasko-host window [--module PATH] [--seconds N] [--demo] [--scale S]
       Keeps the plug-in's window open for N seconds (default 20), idle or with
       the demo playing in real time, and prints what the message thread (the
       window's painting and timer) cost, in percent of one core.
+
+  --scale S (0.5 to 4, default 1) gives the window the scale a host gives it
+  on a HiDPI screen: the VST3 view's content scale factor, the LV2 UI's
+  ui:scaleFactor, the CLAP GUI's scale.
 
 The module is "~/.vst3/%PRODUCT%.vst3" (where the install puts it) unless
 --module PATH (or the MODULE argument of info) names another one: a ".vst3"
@@ -82,8 +86,8 @@ module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
         const std::map<juce::String, juce::StringArray> opcionesPorComando {
             { "info",     { "--module" } },
             { "render",   { "--module", "--block", "--set", "--keep-latency" } },
-            { "snapshot", { "--module", "--demo" } },
-            { "window",   { "--module", "--demo", "--seconds" } },
+            { "snapshot", { "--module", "--demo", "--scale" } },
+            { "window",   { "--module", "--demo", "--seconds", "--scale" } },
         };
 
         // The value after a numeric option: only digits, within its range.
@@ -141,7 +145,7 @@ module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
             }
 
             const bool conValor = argumento == "--module" || argumento == "--block" || argumento == "--set"
-                               || argumento == "--seconds";
+                               || argumento == "--seconds" || argumento == "--scale";
 
             if (conValor && i + 1 >= argumentos.size())
             {
@@ -176,6 +180,19 @@ module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
             {
                 if (! leerEntero (argumento, argumentos[++i], "a whole number", 1, 3600, opciones.segundos, error))
                     return {};
+            }
+            else if (argumento == "--scale")
+            {
+                const auto texto = argumentos[++i].trim();
+                const auto numero = numero::leer (texto.toStdString());
+
+                if (! numero || *numero < 0.5 || *numero > 4.0)
+                {
+                    error = "--scale needs a number from 0.5 to 4, not \"" + texto + "\"";
+                    return {};
+                }
+
+                opciones.escala = (float) *numero;
             }
             else if (argumento == "--keep-latency")
             {

@@ -20,6 +20,7 @@ namespace comandos
         bool conservarLatencia = false;
         bool demo = false;
         int segundos = 20;
+        float escala = 1.0f;   // the window's, as a host on a HiDPI screen sets it
     };
 
     // The usage text, with the product's name and the parameter table's IDs filled in.

@@ -8,6 +8,30 @@ namespace anfitrion
         juce::MessageManager::getInstance()->runDispatchLoopUntil (milisegundos);
     }
 
+    bool atenderPendientes()
+    {
+        // The loop serves its own queue in order, and in each round the file descriptors a
+        // plug-in's own framework posts through (the host's run loop): two markers, each
+        // posted once the one before has arrived, come after everything posted until now.
+        constexpr double plazoMs = 120000.0;   // a deadline for a loop that never serves us
+        const auto inicio = juce::Time::getMillisecondCounterHiRes();
+
+        for (int ronda = 0; ronda < 2; ++ronda)
+        {
+            auto llegado = std::make_shared<bool> (false);
+            juce::MessageManager::callAsync ([llegado] { *llegado = true; });
+
+            while (! *llegado)
+            {
+                if (juce::Time::getMillisecondCounterHiRes() - inicio > plazoMs)
+                    return false;
+                juce::MessageManager::getInstance()->runDispatchLoopUntil (1);
+            }
+        }
+
+        return true;
+    }
+
     bool preparar (juce::AudioPluginInstance& instancia, double frecuencia, int tamanoBloque,
                    int canales, juce::String& error)
     {
@@ -32,8 +56,7 @@ namespace anfitrion
         if (const auto* formato = formatoDe (instancia))
             formato->trasPreparar (instancia);
 
-        for (int espera = 0; espera < 300 && instancia.getLatencySamples() == 0; espera += 20)
-            atenderMensajes (20);
+        atenderPendientes();
 
         return true;
     }

@@ -6,6 +6,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include <functional>
+#include <memory>
 
 namespace anfitrion
 {
@@ -17,6 +18,10 @@ namespace anfitrion
     // Lets the message loop run so asynchronous notifications from the plug-in
     // (latency, parameter changes) reach the host side.
     void atenderMensajes (int milisegundos);
+
+    // Serves every message posted until now (the plug-in's too), however long a busy
+    // machine takes; false only if the loop never got there (two minutes).
+    bool atenderPendientes();
 
     // Runs a whole buffer through a prepared instance in blocks of tamanoBloque.
     // Without conservarLatencia the reported latency is trimmed (the input is

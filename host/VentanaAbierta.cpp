@@ -36,6 +36,10 @@ namespace comandos
             return false;
         }
 
+        // As a host does on a HiDPI screen: the plug-in draws its window that much larger.
+        if (opciones.escala != 1.0f)
+            editor->setScaleFactor (opciones.escala);
+
         editor->setTopLeftPosition (40, 40);
         editor->addToDesktop (0);
         editor->setVisible (true);

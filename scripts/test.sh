@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite, fastest feedback first:
-#   1. Release: every test, in-process and through the built plug-in (VST3 and LV2),
-#      Debian's LV2 tools, the standalone app, the Debian package;
+#   1. Release: every test, in-process and through the built plug-in (VST3, LV2, CLAP),
+#      Debian's LV2 tools, the standalone app, the Debian package, and every format's audio
+#      path as a RealtimeSanitizer real-time context;
 #   2. Windows: the VST3, the app, the host tool and the installer cross-built
 #      (scripts/windows.sh), checked under Wine against stage 1's Linux build;
 #   3. Ardour: the installed LV2 and VST3 in a real DAW, headless;
-#   4. AddressSanitizer + UndefinedBehaviorSanitizer, Debug build (the framework's
-#      assertions and leak detector on): the in-process, hosted and LV2 tests, shorter stress;
+#   4. clang 22, AddressSanitizer + UndefinedBehaviorSanitizer, Debug build (the framework's
+#      assertions and leak detector on): the in-process, hosted and LV2 tests, shorter
+#      stress, and each coverage-guided fuzz target for a bounded time;
 #   5. ThreadSanitizer: the in-process threaded tests.
 # --quick runs stage 1 only. Environment: see README, "Tests".
 source "$(dirname "$0")/common.sh"
@@ -58,13 +60,18 @@ stage_done
 
 stress=${BRASKO_SANITIZER_STRESS:-0.1}
 
-stage "AddressSanitizer + UndefinedBehaviorSanitizer (Debug)"
-configure "$BUILD-asan" -DCMAKE_BUILD_TYPE=Debug -DBRASKO_SANITIZERS=address,undefined "${werror[@]}"
-build "$BUILD-asan" tests_engine tests_in_process tests_hosted tests_lv2
+stage "clang 22: AddressSanitizer + UndefinedBehaviorSanitizer (Debug), and the fuzz targets"
+# One build serves both: every target compiled with the sanitizers and the fuzzer's
+# coverage; the fuzz targets each run BRASKO_FUZZ_SECONDS on their seeds.
+configure "$BUILD-clang" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
+          -DBRASKO_SANITIZERS=address,undefined -DBRASKO_FUZZ=ON \
+          -DBRASKO_FUZZ_SECONDS="${BRASKO_FUZZ_SECONDS:-20}" "${werror[@]}"
+build "$BUILD-clang" tests_engine tests_in_process tests_hosted tests_lv2 \
+      fuzz_estado fuzz_parametros fuzz_audio fuzz_estado_vst3 fuzz_estado_lv2 fuzz_opciones_lv2 fuzz_eventos_lv2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp" \
 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-BRASKO_STRESS=$stress run_tests "$BUILD-asan" -L 'engine|in_process|hosted|lv2'
+BRASKO_STRESS=$stress run_tests "$BUILD-clang" -L 'engine|in_process|hosted|lv2|fuzz'
 stage_done
 
 stage "ThreadSanitizer: in-process threaded tests"

@@ -13,7 +13,7 @@
 #
 # XVFB OPTIONS default to "-screen 0 1280x800x24"; "-dpi 192" and the like may follow.
 # It waits for the server itself to say it is ready, up to BRASKO_DISPLAY_TIMEOUT seconds
-# (60 by default, for a loaded machine).
+# (300 by default, for a loaded machine).
 
 VIRTUAL_DISPLAY_PID=""
 
@@ -21,12 +21,12 @@ VIRTUAL_DISPLAY_PID=""
 start_virtual_display() {
     command -v Xvfb > /dev/null || { echo "Xvfb is not installed (apt-get install xvfb)" >&2; return 1; }
     local ready options=("$@")
-    [ ${#options[@]} -gt 0 ] || options=(-screen 0 1280x800x24)
+    [ ${#options[@]} -gt 0 ] || options=(-screen 0 1920x1080x24)
     ready=$(mktemp)
     Xvfb -displayfd 3 -nolisten tcp "${options[@]}" 3>"$ready" > /dev/null 2>&1 &
     VIRTUAL_DISPLAY_PID=$!
 
-    local deadline=$((SECONDS + ${BRASKO_DISPLAY_TIMEOUT:-60}))
+    local deadline=$((SECONDS + ${BRASKO_DISPLAY_TIMEOUT:-300}))
     while [ ! -s "$ready" ] && kill -0 "$VIRTUAL_DISPLAY_PID" 2> /dev/null && [ $SECONDS -lt $deadline ]; do
         sleep 0.05
     done
@@ -35,7 +35,7 @@ start_virtual_display() {
     number=$(tr -dc 0-9 < "$ready")
     rm -f "$ready"
     if [ -z "$number" ]; then
-        echo "Xvfb did not start (or was not ready within ${BRASKO_DISPLAY_TIMEOUT:-60} s)" >&2
+        echo "Xvfb did not start (or was not ready within ${BRASKO_DISPLAY_TIMEOUT:-300} s)" >&2
         stop_virtual_display
         return 1
     fi

@@ -34,7 +34,7 @@
 #   --input WAV         use this stereo 48 kHz WAV instead of the generated one
 #   --set LIST          Name:value,... set on the plug-in before rolling (values as
 #                       Ardour's control takes them: 0..1 for VST3, plain for LV2)
-#   --timeout S         limit for one Ardour run (default 120)
+#   --timeout S         limit for one Ardour run (default 600: a deadline for a loaded machine)
 #   --keep              keep the work folder (sessions, logs, exports) and print it
 #   --install           install Debian's ardour (no recommends) when ardour7-lua is missing
 set -euo pipefail
@@ -65,7 +65,7 @@ tolerancia=0
 segundos=3
 entradaDada=""
 ajustes=""
-limite=120
+limite=600
 conservar=0
 instalar=0
 

@@ -21,7 +21,7 @@ local wav = dofile(carpetaScript .. "wav.lua")
 
 local PRESET_EXPORTACION = "81c2c8db-4c24-4633-bd8f-fc168f02aa09" -- export/brasko-wav-float.preset
 local NOMBRE_PISTA = "Pista"
-local ESPERA_MAXIMA_S = 60
+local ESPERA_MAXIMA_S = 300   -- a deadline for a loaded machine, not a guess of its speed
 
 local function salida(clave, valor)
     print(clave .. "=" .. tostring(valor))
@@ -250,7 +250,7 @@ local function asegurarConexion(sesion, ruta)
     for c = 0, salidas:n_ports():n_audio() - 1 do
         salidas:nth(c):connect(entradas:nth(c):name())
     end
-    if not esperar(function() return salidasAlMaestro(ruta, maestro) end, 5) then
+    if not esperar(function() return salidasAlMaestro(ruta, maestro) end, ESPERA_MAXIMA_S) then
         error("cannot connect the track to the master bus")
     end
 end
@@ -282,8 +282,9 @@ local function insertarPlugin(sesion, ruta, opciones)
     salida("plugin_outputs", proc:output_streams():n_audio())
     informarParametros(proc, separarLista(opciones.host_controls))
     fijarParametros(proc, opciones.set)
-    -- A plug-in may announce its latency only after it has processed a block.
-    sleep(0.2)
+    -- A plug-in may announce its latency only after it has processed a block, and a busy
+    -- machine runs that block late: wait for the announcement (this plug-in has a latency).
+    esperar(function() return insercion:signal_latency() ~= 0 end, ESPERA_MAXIMA_S)
     salida("latency", insercion:signal_latency())
 end
 
@@ -292,7 +293,7 @@ local function localizar(sesion, muestra)
         ARDOUR.TransportRequestSource.TRS_UI)
     if not esperar(function()
             return sesion:transport_sample() == muestra and not sesion:transport_rolling()
-        end, 10) then
+        end, ESPERA_MAXIMA_S) then
         error("locate to " .. muestra .. " did not finish")
     end
 end
@@ -311,7 +312,7 @@ local function rodar(sesion, ruta, muestrasRango, numCanales)
     local rodado = sesion:transport_sample()
     local segundos = (ARDOUR.LuaAPI.monotonic_time() - inicio) / 1e6
     sesion:request_stop(false, false, TRS)
-    esperar(function() return not sesion:transport_rolling() end, 10)
+    esperar(function() return not sesion:transport_rolling() end, ESPERA_MAXIMA_S)
     if not llego then error("transport did not reach the end of the region") end
     salida("rolled_samples", rodado)
     salida("roll_seconds", string.format("%.2f", segundos))

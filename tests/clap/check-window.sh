@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The CLAP's window, opened through its GUI extension by our own CLAP host, against the
 # VST3's: both captured by brasko-host snapshot --demo, compared as the Windows build's
-# window is (tests/windows/ventanas.py: same size, every text within 1 px, the rest the
+# window is (tests/common/ventanas.py: same size, every text within 1 px, the rest the
 # same within anti-aliasing noise).
 # Usage: tests/clap/check-window.sh HOST_TOOL PLUGIN.vst3 PLUGIN.clap OUT_DIR
 set -euo pipefail
@@ -12,4 +12,4 @@ mkdir -p "$out"
 
 "$host" snapshot "$out/window-vst3.png" --module "$vst3" --demo
 "$host" snapshot "$out/window-clap.png" --module "$clap" --demo
-/usr/bin/python3 "$here/../windows/ventanas.py" "$out/window-vst3.png" "$out/window-clap.png" VST3 CLAP
+/usr/bin/python3 "$here/../common/ventanas.py" "$out/window-vst3.png" "$out/window-clap.png" VST3 CLAP

@@ -16,6 +16,39 @@ namespace ayudas
     inline juce::File rutaClap()      { return juce::File (BRASKO_CLAP_RUTA); }
     inline juce::File rutaHost()      { return juce::File (BRASKO_HOST_RUTA); }
 
+    struct Resultado
+    {
+        int codigo = -1;
+        juce::String errores;
+    };
+
+    // The built brasko-host run as a separate process, to its end.
+    inline Resultado ejecutarHost (const juce::StringArray& argumentos)
+    {
+        juce::StringArray orden { rutaHost().getFullPathName() };
+        orden.addArray (argumentos);
+
+        juce::ChildProcess proceso;
+        Resultado resultado;
+
+        if (! proceso.start (orden, juce::ChildProcess::wantStdErr))
+            return resultado;
+
+        // A Debug build of the framework adds its version banner and its assertions (some
+        // of them about the bad modules the tests load on purpose); the tool's own output
+        // is the rest. Reading it all waits for the tool to end, however long that takes.
+        juce::StringArray propias;
+
+        for (const auto& linea : juce::StringArray::fromLines (proceso.readAllProcessOutput()))
+            if (! linea.startsWith ("JUCE v") && ! linea.startsWith ("JUCE Assertion failure"))
+                propias.add (linea);
+
+        resultado.errores = propias.joinIntoString ("\n");
+        proceso.waitForProcessToFinish (-1);
+        resultado.codigo = (int) proceso.getExitCode();
+        return resultado;
+    }
+
     // One of the built formats. The framework's LV2 client and the CLAP wrapper offer the
     // default stereo layout only.
     struct Formato

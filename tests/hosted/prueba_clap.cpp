@@ -118,7 +118,7 @@ namespace
         }
 
         instancia.setStateInformation (estado.getData(), (int) estado.getSize());
-        anfitrion::atenderMensajes (50);
+        anfitrion::atenderPendientes();
         procesarUnBloque (instancia);
     }
 }

@@ -71,7 +71,7 @@ namespace
             ASSERT_NE (cambiados[i], guardados[i]) << ayudas::idsParametros[(int) i];
 
         instancia->setStateInformation (estado.getData(), (int) estado.getSize());
-        anfitrion::atenderMensajes (50);
+        anfitrion::atenderPendientes();
         procesarUnBloque (*instancia);
 
         const auto restaurados = valores (*instancia);
@@ -100,7 +100,7 @@ namespace
         // before.
         ASSERT_TRUE (anfitrion::preparar (*otra, 48000.0, 512, 2, error)) << error;
         otra->setStateInformation (estado.getData(), (int) estado.getSize());
-        anfitrion::atenderMensajes (50);
+        anfitrion::atenderPendientes();
         procesarUnBloque (*otra);   // an LV2 plug-in tells its host the restored values when it runs
 
         const auto restaurados = valores (*otra);
@@ -142,7 +142,7 @@ namespace
             cambiarLosSeis (*instancia);
             procesarUnBloque (*instancia);
             instancia->setStateInformation (estado.getData(), (int) estado.getSize());
-            anfitrion::atenderMensajes (50);
+            anfitrion::atenderPendientes();
             procesarUnBloque (*instancia);
 
             const auto restaurados = valores (*instancia);
@@ -171,7 +171,7 @@ namespace
         ASSERT_NE (otra, nullptr) << error;
         ASSERT_TRUE (anfitrion::preparar (*otra, 48000.0, 512, canales, error)) << error;
         otra->setStateInformation (estado.getData(), (int) estado.getSize());
-        anfitrion::atenderMensajes (50);
+        anfitrion::atenderPendientes();
 
         juce::AudioBuffer<float> entrada (canales, 6000);
 

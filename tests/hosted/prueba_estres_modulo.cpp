@@ -143,7 +143,7 @@ TEST (EstresModulo, BloquesTasasDisposicionesYAutomatizacion)
 
         parar = true;
         automatizacion.join();
-        anfitrion::atenderMensajes (10);
+        anfitrion::atenderPendientes();
 
         EXPECT_EQ (instancia->getLatencySamples(), 61) << "run " << corrida;
         EXPECT_EQ (cifras.noFinitas.load(), 0) << "run " << corrida;

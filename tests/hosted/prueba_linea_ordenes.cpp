@@ -8,37 +8,7 @@
 
 namespace
 {
-    struct Resultado
-    {
-        int codigo = -1;
-        juce::String errores;
-    };
-
-    Resultado ejecutarHost (const juce::StringArray& argumentos)
-    {
-        juce::StringArray orden { ayudas::rutaHost().getFullPathName() };
-        orden.addArray (argumentos);
-
-        juce::ChildProcess proceso;
-        Resultado resultado;
-
-        if (! proceso.start (orden, juce::ChildProcess::wantStdErr))
-            return resultado;
-
-        // A Debug build of the framework adds its version banner and its assertions (some
-        // of them about the bad modules these tests load on purpose); the tool's own
-        // output is the rest.
-        juce::StringArray propias;
-
-        for (const auto& linea : juce::StringArray::fromLines (proceso.readAllProcessOutput()))
-            if (! linea.startsWith ("JUCE v") && ! linea.startsWith ("JUCE Assertion failure"))
-                propias.add (linea);
-
-        resultado.errores = propias.joinIntoString ("\n");
-        proceso.waitForProcessToFinish (60000);
-        resultado.codigo = (int) proceso.getExitCode();
-        return resultado;
-    }
+    using ayudas::ejecutarHost;
 
     void escribirWav (const juce::File& archivo, const juce::AudioBuffer<float>& audio, double frecuencia, int bits)
     {

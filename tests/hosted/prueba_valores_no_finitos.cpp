@@ -99,7 +99,7 @@ TEST_P (ValoresNoFinitos, SeIgnoranOSeAcotanYLaSalidaSigueFinita)
 
             // The controller's copy arrives through the message loop a few blocks later.
             if (n == bloqueNoFinito + 3 || n == bloqueValido + 3)
-                anfitrion::atenderMensajes (30);
+                anfitrion::atenderPendientes();
 
             juce::AudioBuffer<float> salidaA (2, bloque), salidaB (2, bloque);
             for (int ch = 0; ch < 2; ++ch)

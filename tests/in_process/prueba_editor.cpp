@@ -15,7 +15,9 @@ using pruebas::preparar;
 
 namespace
 {
-    const juce::MouseCursor mano { juce::MouseCursor::PointingHandCursor };
+    // Made when a test asks for it, once the framework has started (main): a cursor made
+    // while the program loads would start the framework's windowing before it.
+    juce::MouseCursor mano() { return juce::MouseCursor::PointingHandCursor; }
 }
 
 //==============================================================================
@@ -39,7 +41,7 @@ TEST (EditorDisposicion, PerillasEnSuSitioConIdAyudaYGiro)
         EXPECT_EQ (e.enVentana (s), ubicacion->area);
         EXPECT_EQ (s.getTooltip(), utf8 (parametro.ayuda));
         EXPECT_TRUE (e.visible (s));
-        EXPECT_EQ (s.getMouseCursor(), mano);
+        EXPECT_EQ (s.getMouseCursor(), mano());
         EXPECT_EQ (s.getSliderStyle(), juce::Slider::RotaryHorizontalVerticalDrag);
         EXPECT_EQ (s.getTextBoxPosition(), juce::Slider::NoTextBox);
         EXPECT_FLOAT_EQ (s.getRotaryParameters().startAngleRadians, 1.25f * juce::MathConstants<float>::pi);
@@ -61,7 +63,7 @@ TEST (EditorDisposicion, InterruptoresYBotonesDeCaracterEnSuSitio)
         auto& b = e.boton<juce::ToggleButton> (utf8 (parametro.titulo));
         EXPECT_EQ (e.enVentana (b), ubicacion->area);
         EXPECT_EQ (b.getTooltip(), utf8 (parametro.ayuda));
-        EXPECT_EQ (b.getMouseCursor(), mano);
+        EXPECT_EQ (b.getMouseCursor(), mano());
         EXPECT_TRUE (e.visible (b));
     }
 
@@ -71,7 +73,7 @@ TEST (EditorDisposicion, InterruptoresYBotonesDeCaracterEnSuSitio)
         auto& b = e.boton<juce::TextButton> (utf8 (nombresCaracter[(size_t) i]));
         EXPECT_EQ (e.enVentana (b), disposicion::botonCaracter (i));
         EXPECT_TRUE (b.getTooltip().isEmpty());
-        EXPECT_EQ (b.getMouseCursor(), mano);
+        EXPECT_EQ (b.getMouseCursor(), mano());
         EXPECT_FALSE (b.getClickingTogglesState());
         EXPECT_TRUE (e.visible (b));
     }
@@ -110,7 +112,7 @@ TEST (EditorDisposicion, LogoEncimaDeTodoConElHostDelFabricante)
 
     EXPECT_EQ (e.enVentana (logo), disposicion::logo);
     EXPECT_EQ (logo.getTooltip(), juce::String (ajustes::hostFabricante));
-    EXPECT_EQ (logo.getMouseCursor(), mano);
+    EXPECT_EQ (logo.getMouseCursor(), mano());
 
     // Whatever lies under it, a click anywhere on it reaches the link.
     e.editor->setVisible (true);
@@ -172,14 +174,33 @@ namespace
     };
 }
 
-// The logo opens the maker's address through the desktop's opener: a stand-in opener
-// records every address it is given.
+// A click on the logo opens the maker's address; a press that became a drag opens nothing.
 TEST (EditorEnlaceLogo, UnClicAbreLaDireccionYUnArrastreNo)
+{
+    EditorAbierto e;
+    auto& logo = *e.hijos<Editor::EnlaceLogo>().front();
+    juce::StringArray abiertas;
+    logo.abrir = [&] (const juce::URL& direccion) { abiertas.add (direccion.toString (true)); };
+    auto& componente = static_cast<juce::Component&> (logo);
+    const juce::Point<float> centro (100.0f, 35.0f);
+
+    componente.mouseUp (eventoRaton (logo, centro, 1, true));
+    EXPECT_EQ (abiertas, juce::StringArray()) << "a drag opened the address";
+
+    componente.mouseUp (eventoRaton (logo, centro, 1));
+    EXPECT_EQ (abiertas, juce::StringArray ("https://" + juce::String (ajustes::hostFabricante)));
+}
+
+// The address reaches the desktop's opener: a stand-in opener records what it is given.
+// It runs as a process of its own, which a busy machine (or the first start of a Wine
+// prefix's shell) may take many seconds to start.
+TEST (EditorEnlaceLogo, ElAbridorDelEscritorioRecibeLaDireccion)
 {
     const auto carpeta = juce::File::getSpecialLocation (juce::File::tempDirectory)
                              .getNonexistentChildFile ("brasko-abridor", "");
     ASSERT_TRUE (carpeta.createDirectory());
     const auto registro = carpeta.getChildFile ("abiertos.txt");
+    juce::StringArray abiertos;
 
     {
         AbridorSustituto abridor (carpeta, registro);
@@ -187,22 +208,21 @@ TEST (EditorEnlaceLogo, UnClicAbreLaDireccionYUnArrastreNo)
 
         EditorAbierto e;
         auto& logo = *e.hijos<Editor::EnlaceLogo>().front();
-        auto& componente = static_cast<juce::Component&> (logo);
-        const juce::Point<float> centro (100.0f, 35.0f);
+        static_cast<juce::Component&> (logo).mouseUp (eventoRaton (logo, { 100.0f, 35.0f }, 1));
 
-        componente.mouseUp (eventoRaton (logo, centro, 1, true));   // a press that became a drag
-        componente.mouseUp (eventoRaton (logo, centro, 1));         // a click
-
-        for (int espera = 0; espera < 100 && ! registro.existsAsFile(); ++espera)
-            juce::Thread::sleep (50);
-        juce::Thread::sleep (300);   // room for a second opener, if the drag had started one
+        const auto plazo = juce::Time::getMillisecondCounter() + 300000;
+        while (juce::Time::getMillisecondCounter() < plazo)
+        {
+            registro.readLines (abiertos);
+            abiertos.removeEmptyStrings();
+            if (! abiertos.isEmpty() && registro.loadFileAsString().endsWith ("\n"))
+                break;
+            abiertos.clear();
+            juce::Thread::sleep (20);
+        }
     }
 
-    juce::StringArray abiertos;
-    registro.readLines (abiertos);
-    abiertos.removeEmptyStrings();
     carpeta.deleteRecursively();
-
     EXPECT_EQ (abiertos, juce::StringArray ("https://" + juce::String (ajustes::hostFabricante)));
 }
 

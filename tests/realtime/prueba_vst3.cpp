@@ -6,17 +6,17 @@
 //
 // The framework's VST3 client itself takes locks there (the processor's callback lock
 // around every block, a parameter's listener locks for every change a host sends) and
-// allocates once, in the first block after each activation; none of that can be changed
-// without patching the framework. This test therefore runs with the sanitizer reporting
-// rather than stopping, and tests/realtime/check-vst3.sh fails on any report that reaches
-// the plug-in's own code, or comes from anywhere but those places.
+// allocates a bus's channel map in every block; none of that can be changed without
+// patching the framework. tests/realtime/check.sh runs this case with the sanitizer
+// reporting rather than stopping, and fails on any report whose caller is not one of those
+// named in tests/realtime/known-calls.txt.
 #include "Automatizacion.h"
 #include "TiempoReal.h"
 #include "VentanaX11.h"
 
-#include <gtest/gtest.h>
+#include "Vst3Directo.h"
 
-#include <dlfcn.h>
+#include <gtest/gtest.h>
 
 #include <array>
 #include <atomic>
@@ -27,30 +27,15 @@
 #include <thread>
 #include <vector>
 
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wnon-virtual-dtor"
-#pragma GCC diagnostic ignored "-Wunused-parameter"
-#include <pluginterfaces/base/ibstream.h>
-#include <pluginterfaces/base/ipluginbase.h>
-#include <pluginterfaces/gui/iplugview.h>
-#include <pluginterfaces/vst/ivstaudioprocessor.h>
-#include <pluginterfaces/vst/ivstcomponent.h>
-#include <pluginterfaces/vst/ivsteditcontroller.h>
-#include <pluginterfaces/vst/ivstmessage.h>
-#include <pluginterfaces/vst/ivstparameterchanges.h>
-#pragma GCC diagnostic pop
 
 using namespace Steinberg;
+using vst3_directo::Flujo;
+using vst3_directo::pedir;
 
 namespace
 {
     constexpr double frecuencia = 48000.0;
     constexpr int32 maximo = 512;
-
-    // The host's objects live as long as the test: reference counts are not kept.
-    #define SIN_CONTEO \
-        uint32 PLUGIN_API addRef() override { return 1; } \
-        uint32 PLUGIN_API release() override { return 1; }
 
     // Parameter changes handed to process: one point per parameter, in room kept aside.
     class Cola : public Vst::IParamValueQueue
@@ -97,38 +82,6 @@ namespace
         int32 usadas = 0;
     };
 
-    // A stream over bytes kept by the host (the component's state).
-    class Flujo : public IBStream
-    {
-    public:
-        tresult PLUGIN_API queryInterface (const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
-        SIN_CONTEO
-        tresult PLUGIN_API read (void* destino, int32 n, int32* leidos) override
-        {
-            n = std::max<int32> (0, std::min<int32> (n, (int32) datos.size() - posicion));
-            std::memcpy (destino, datos.data() + posicion, (size_t) n);
-            posicion += n;
-            if (leidos != nullptr) *leidos = n;
-            return kResultOk;
-        }
-        tresult PLUGIN_API write (void* origen, int32 n, int32* escritos) override
-        {
-            datos.insert (datos.end(), static_cast<char*> (origen), static_cast<char*> (origen) + n);
-            if (escritos != nullptr) *escritos = n;
-            return kResultOk;
-        }
-        tresult PLUGIN_API seek (int64 pos, int32 modo, int64* resultado) override
-        {
-            posicion = (int32) (modo == kIBSeekSet ? pos : modo == kIBSeekCur ? posicion + pos : (int64) datos.size() + pos);
-            if (resultado != nullptr) *resultado = posicion;
-            return kResultOk;
-        }
-        tresult PLUGIN_API tell (int64* pos) override { *pos = posicion; return kResultOk; }
-
-        std::vector<char> datos;
-        int32 posicion = 0;
-    };
-
     class Marco : public IPlugFrame
     {
     public:
@@ -136,14 +89,6 @@ namespace
         SIN_CONTEO
         tresult PLUGIN_API resizeView (IPlugView* vista, ViewRect* r) override { return vista->onSize (r); }
     };
-
-    template <typename Interfaz>
-    Interfaz* pedir (FUnknown* objeto, const TUID iid)
-    {
-        void* resultado = nullptr;
-        return objeto != nullptr && objeto->queryInterface (iid, &resultado) == kResultOk ? static_cast<Interfaz*> (resultado)
-                                                                                          : nullptr;
-    }
 }
 
 TEST (TiempoReal, Vst3)
@@ -151,35 +96,10 @@ TEST (TiempoReal, Vst3)
     if (! tiempo_real::disponible())
         GTEST_SKIP() << "this build carries no RealtimeSanitizer";
 
-    auto* biblioteca = dlopen (BRASKO_VST3_BINARIO, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE (biblioteca, nullptr) << dlerror();
-    auto entrada = (bool (*) (void*)) dlsym (biblioteca, "ModuleEntry");
-    auto salida = (bool (*)()) dlsym (biblioteca, "ModuleExit");
-    auto obtenerFabrica = (IPluginFactory* (*)()) dlsym (biblioteca, "GetPluginFactory");
-    ASSERT_TRUE (entrada != nullptr && salida != nullptr && obtenerFabrica != nullptr);
-    ASSERT_TRUE (entrada (biblioteca));
-    auto* fabrica = obtenerFabrica();
-
     // The audio component, its controller, and the two connected as hosts connect them.
-    Vst::IComponent* componente = nullptr;
-    for (int32 i = 0; i < fabrica->countClasses() && componente == nullptr; ++i)
-    {
-        PClassInfo info;
-        if (fabrica->getClassInfo (i, &info) == kResultOk && std::strcmp (info.category, kVstAudioEffectClass) == 0)
-            fabrica->createInstance (info.cid, Vst::IComponent::iid, (void**) &componente);
-    }
-    ASSERT_NE (componente, nullptr);
-    ASSERT_EQ (componente->initialize (nullptr), kResultOk);
-    TUID idControlador;
-    ASSERT_EQ (componente->getControllerClassId (idControlador), kResultOk);
-    Vst::IEditController* controlador = nullptr;
-    ASSERT_EQ (fabrica->createInstance (idControlador, Vst::IEditController::iid, (void**) &controlador), kResultOk);
-    ASSERT_EQ (controlador->initialize (nullptr), kResultOk);
-    auto* conexionComponente = pedir<Vst::IConnectionPoint> (componente, Vst::IConnectionPoint::iid);
-    auto* conexionControlador = pedir<Vst::IConnectionPoint> (controlador, Vst::IConnectionPoint::iid);
-    ASSERT_TRUE (conexionComponente != nullptr && conexionControlador != nullptr);
-    conexionComponente->connect (conexionControlador);
-    conexionControlador->connect (conexionComponente);
+    vst3_directo::Modulo modulo (BRASKO_VST3_BINARIO);
+    auto* componente = modulo.componente;
+    auto* controlador = modulo.controlador;
 
     // The six parameters' numbers from the contract, and the framework's bypass.
     std::array<Vst::ParamID, contrato::numParametros> ids {};
@@ -298,14 +218,4 @@ TEST (TiempoReal, Vst3)
     procesador->setProcessing (false);
     componente->setActive (false);
     procesador->release();
-    conexionComponente->disconnect (conexionControlador);
-    conexionControlador->disconnect (conexionComponente);
-    conexionComponente->release();
-    conexionControlador->release();
-    controlador->terminate();
-    componente->terminate();
-    controlador->release();
-    componente->release();
-    fabrica->release();
-    salida();
 }

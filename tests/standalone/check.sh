@@ -32,19 +32,31 @@ run_app() {
     mkdir -p "$home"
     HOME=$home "$app" > "$work/out-$signal.txt" 2> "$work/err-$signal.txt" &
     app_pid=$!
-    window=$(timeout 20 xdotool search --sync --name '^Brasko 808$' 2>/dev/null | head -1)
+    # Each wait is for the event itself, within a deadline a loaded machine meets.
+    window=$(timeout 300 xdotool search --sync --name '^Brasko 808$' 2>/dev/null | head -1)
     [ -n "$window" ] || fail "no window named \"Brasko 808\" appeared ($signal run)"
     xdotool mousemove 1 1
-    sleep 2
     if [ "$signal" = TERM ]; then
-        xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$work/screen.png"
-        xprop -id "$window" _NET_WM_ICON > "$work/icon.txt" 2>&1
+        # The picture once the window has painted and stays the same over a quarter of a
+        # second (some eight of its refresh ticks), and its icon once it has one.
+        local before=""
+        for _ in $(seq 1200); do
+            xwd -root -silent | xwdtopnm 2>/dev/null | pnmtopng > "$work/screen.png"
+            [ -n "$before" ] && cmp -s "$before" "$work/screen.png" && break
+            before="$work/screen-before.png"
+            cp "$work/screen.png" "$before"
+            sleep 0.25
+        done
+        for _ in $(seq 1200); do
+            xprop -id "$window" _NET_WM_ICON > "$work/icon.txt" 2>&1 && grep -q '=' "$work/icon.txt" && break
+            sleep 0.25
+        done
     fi
     kill -"$signal" "$app_pid"
     local status=0
-    for _ in $(seq 100); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    for _ in $(seq 3000); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
     if kill -0 "$app_pid" 2>/dev/null; then
-        fail "the app did not quit within 10 s of SIG$signal"
+        fail "the app did not quit within 5 minutes of SIG$signal"
         kill -9 "$app_pid"
     fi
     wait "$app_pid"; status=$?

@@ -8,9 +8,12 @@
 #      required; clap-info (Windows build) on the Windows CLAP;
 #   3. the window (the VST3's and the CLAP's, each opened by the host tool under Wine)
 #      against the Linux window: same size, and every text's extent within 1 px
-#      (tests/windows/ventanas.py);
+#      (tests/common/ventanas.py);
 #   4. the standalone app: its window opens, and it quits when its close button is
 #      clicked, saving its settings where Windows keeps an application's (%APPDATA%);
+#      then, at 144 and 192 dpi (Windows' LogPixels), the host tool's snapshot of the VST3
+#      against the Linux window at scale 1 (tests/common/ventanas.py --scale) and the
+#      app's window at that many times its size;
 #   5. the engine's and the in-process tests cross-built, each run once;
 #   6. the installer: silent install, exactly the expected files and uninstall entry,
 #      silent uninstall, nothing left.
@@ -133,51 +136,91 @@ step "the window under Wine against the Linux window"
 wine_run "$BRASKO_HOST_BUILT" snapshot "$(windows_path "$work/window-windows.png")" \
      --module "$(windows_path "$BRASKO_VST3_BUILT")" --demo > "$work/snapshot.log" \
     || { cat "$work/snapshot.log"; fail "Windows snapshot"; }
-"$python" "$here/ventanas.py" "$work/window-linux.png" "$work/window-windows.png" \
+"$python" "$here/../common/ventanas.py" "$work/window-linux.png" "$work/window-windows.png" \
     || fail "the windows differ"
 wine_run "$BRASKO_HOST_BUILT" snapshot "$(windows_path "$work/window-windows-clap.png")" \
      --module "$(windows_path "$BRASKO_CLAP_BUILT")" --demo > "$work/snapshot-clap.log" \
     || { cat "$work/snapshot-clap.log"; fail "Windows CLAP snapshot"; }
-"$python" "$here/ventanas.py" "$work/window-linux.png" "$work/window-windows-clap.png" Linux "Windows CLAP" \
+"$python" "$here/../common/ventanas.py" "$work/window-linux.png" "$work/window-windows-clap.png" Linux "Windows CLAP" \
     || fail "the Windows CLAP's window differs"
 
 # --- 4. the standalone app ----------------------------------------------------------
-step "standalone app under Wine"
 app_settings="$WINEPREFIX/drive_c/users/$(id -un)/AppData/Roaming/$product/$product.settings"
-rm -f "$app_settings"
-wine_run "$BRASKO_STANDALONE_BUILT" > "$work/app.log" 2>&1 &
-app=$!
-window=""
-for _ in $(seq 150); do
-    window=$(xdotool search --name "^$product\$" 2>/dev/null | head -1) && [ -n "$window" ] && break
-    sleep 0.2
-done
-if [ -n "$window" ]; then
-    echo "its window \"$product\" opened"
-    # The framework may replace its first native window while it starts up: the one to
-    # click is the one there once it has settled.
-    sleep 2
-    window=$(xdotool search --name "^$product\$" 2>/dev/null | head -1)
-    # The framework draws the window's title bar itself; its close button is at the right
-    # end. (A WM_CLOSE to the whole process, as taskkill sends, would also close the
-    # framework's hidden message window and leave the app unable to quit.)
-    eval "$(xdotool getwindowgeometry --shell "$window")"
-    xdotool mousemove $((X + WIDTH - 18)) $((Y + 14)) click 1
-    # Under Wine the app takes 10 to 15 s to close its windows and quit.
-    for _ in $(seq 200); do kill -0 "$app" 2>/dev/null || break; sleep 0.2; done
+
+# run_app DPI: starts the app, waits for its window (its size then in app_size), and clicks
+# its close button until it quits. Every wait is for the event itself, within a deadline a
+# loaded machine meets: a fresh Wine prefix can take a minute to start its first program.
+run_app() {
+    local dpi=$1 window="" app
+    app_size=""
+    rm -f "$app_settings"
+    wine_run "$BRASKO_STANDALONE_BUILT" > "$work/app-$dpi.log" 2>&1 &
+    app=$!
+    for _ in $(seq 1500); do
+        window=$(xdotool search --name "^$product\$" 2>/dev/null | head -1) && [ -n "$window" ] && break
+        kill -0 "$app" 2>/dev/null || break
+        sleep 0.2
+    done
+    if [ -z "$window" ]; then
+        fail "the app's window did not open ($dpi dpi)"
+        wine_run taskkill /f /im "$product.exe" > /dev/null 2>&1 || true
+        wait "$app" 2>/dev/null || true
+        return
+    fi
+    echo "its window \"$product\" opened ($dpi dpi)"
+    # The framework draws the window's title bar itself, scaled with the window; its close
+    # button is at the right end. (A WM_CLOSE to the whole process, as taskkill sends,
+    # would also close the framework's hidden message window and leave the app unable to
+    # quit.) The framework may replace its first native window while it starts up, and a
+    # click on a window being replaced is lost: the click is repeated on whichever window
+    # bears the name until the app quits. Under Wine it takes 10 to 15 s to quit.
+    for _ in $(seq 60); do
+        window=$(xdotool search --name "^$product\$" 2>/dev/null | head -1)
+        if [ -n "$window" ] && eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"; then
+            [ -n "$app_size" ] || app_size="$WIDTH $HEIGHT"
+            xdotool mousemove $((X + WIDTH - 18 * dpi / 96)) $((Y + 14 * dpi / 96)) click 1
+        fi
+        for _ in $(seq 25); do kill -0 "$app" 2>/dev/null || break 2; sleep 0.2; done
+    done
     if kill -0 "$app" 2>/dev/null; then
-        fail "the app did not quit within 40 s of a click on its close button"
+        fail "the app did not quit within 5 minutes of clicks on its close button ($dpi dpi)"
         wine_run taskkill /f /im "$product.exe" > /dev/null 2>&1 || true
     elif [ -f "$app_settings" ]; then
         echo "it quit when its close button was clicked, and saved its settings in %APPDATA%\\$product"
     else
-        fail "the app saved no settings in $app_settings"
+        fail "the app saved no settings in $app_settings ($dpi dpi)"
     fi
-else
-    fail "the app's window did not open"
-    wine_run taskkill /f /im "$product.exe" > /dev/null 2>&1 || true
-fi
-wait "$app" 2>/dev/null || true
+    wait "$app" 2>/dev/null || true
+}
+
+step "standalone app under Wine"
+run_app 96
+app_size_96=$app_size
+
+# --- 4b. HiDPI: the screen's DPI as Windows sets it ----------------------------------
+set_dpi() {
+    wine_run reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f > /dev/null 2>&1
+    wineserver -k 2>/dev/null || true
+}
+for dpi in 144 192; do
+    step "HiDPI under Wine at $dpi dpi: the host tool's snapshot of the VST3 and the app"
+    set_dpi "$dpi"
+    scale=$("$python" -c "print($dpi / 96)")
+    wine_run "$BRASKO_HOST_BUILT" snapshot "$(windows_path "$work/window-windows-$dpi.png")" \
+         --module "$(windows_path "$BRASKO_VST3_BUILT")" --demo > "$work/snapshot-$dpi.log" \
+        || { cat "$work/snapshot-$dpi.log"; fail "Windows snapshot at $dpi dpi"; }
+    "$python" "$here/../common/ventanas.py" "$work/window-linux.png" "$work/window-windows-$dpi.png" \
+        Linux "Windows at $dpi dpi" --scale "$scale" || fail "the Windows window at $dpi dpi"
+    run_app "$dpi"
+    if [ -n "$app_size_96" ] && [ -n "$app_size" ]; then
+        read -r w96 h96 <<< "$app_size_96"
+        read -r w h <<< "$app_size"
+        echo "the app's window: $w x $h at $dpi dpi, $w96 x $h96 at 96 dpi"
+        "$python" -c "import sys; s = $dpi / 96; sys.exit(abs($w - s * $w96) > s + 1 or abs($h - s * $h96) > s + 1)" \
+            || fail "the app's window at $dpi dpi is not $scale times its size at 96 dpi"
+    fi
+done
+set_dpi 96
 
 # --- 5. the engine's and the in-process tests -----------------------------------------
 for tests in tests_engine tests_in_process; do

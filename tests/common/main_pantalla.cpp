@@ -1,7 +1,7 @@
-// The real-time checks open plug-in windows: without a display of the machine's own they get
-// an X server of their own, started the project's one way (scripts/virtual-display.sh),
-// which stays until this process has gone. The program with the app's own classes
-// (BRASKO_CON_MARCO) starts the framework once the display is there.
+// For the test programs that open windows (the real-time checks, the accessibility tree):
+// without a display of the machine's own they get an X server of their own, started the
+// project's one way (scripts/virtual-display.sh), which stays until this process has gone.
+// A program with the framework linked (BRASKO_CON_MARCO) starts it once the display is there.
 #include <gtest/gtest.h>
 
 #ifdef BRASKO_CON_MARCO

@@ -1,10 +1,20 @@
 #!/usr/bin/python3
 """Compares two captures of the plug-in's window, both from brasko-host snapshot --demo
-(so the same settings and readings): the one under Wine with the Linux one, or the CLAP's
-with the VST3's.
+(so the same settings and readings): the one under Wine with the Linux one, the CLAP's
+with the VST3's, or one at a HiDPI scale with the one at scale 1.
 
-usage: ventanas.py REFERENCE.png OTHER.png [REFERENCE_NAME OTHER_NAME]
+usage: ventanas.py REFERENCE.png OTHER.png [REFERENCE_NAME OTHER_NAME] [--scale S]
 (the names, "Linux" and "Windows" by default, only label the report)
+
+With --scale S, OTHER is the window drawn at scale S and REFERENCE at scale 1: the layout
+simply grows. OTHER measures round(860 S) x round(450 S); every text's ink box is S times
+the reference's, each edge within S px (a pixel of the reference is S pixels there); and
+the logo is drawn from its own pixels, not enlarged: its edges' steepest steps in
+brightness between neighbouring pixels (the 99th percentile) are more than half way from
+the reference merely enlarged to the reference itself, and at scale 2 at least 80 % of
+the reference's, where the enlargement stays under 70 % (the measure tells blur from
+sharpness).
+The layout outside the texts is not compared pixel by pixel at another scale.
 
 - Same size.
 - Text extents: for every text of the window (the rectangles the editor and the look
@@ -19,6 +29,7 @@ usage: ventanas.py REFERENCE.png OTHER.png [REFERENCE_NAME OTHER_NAME]
   of those pixels may differ at all.
 """
 
+import math
 import sys
 
 from PIL import Image
@@ -77,10 +88,86 @@ def caja_de_tinta(imagen, x, y, ancho, alto, color):
     return (min(xs), min(ys), max(xs), max(ys)), len(tinta)
 
 
+LOGO = (26, 12, 206, 70)     # x, y, width, height
+
+
+def nitidez(imagen, x, y, ancho, alto):
+    gris = imagen.convert("L")
+    pasos = sorted(abs(gris.getpixel((i + 1, j)) - gris.getpixel((i, j)))
+                   for j in range(y, y + alto) for i in range(x, x + ancho - 1))
+    return pasos[len(pasos) * 99 // 100]
+
+
+def escalado(r, escala):
+    x, y, ancho, alto = r
+    x0, y0 = int(x * escala), int(y * escala)
+    return x0, y0, int(round((x + ancho) * escala)) - x0, int(round((y + alto) * escala)) - y0
+
+
+def comparar_a_escala(referencia, otra, escala, uno, otro):
+    fallos = []
+    # Halves round up, as the framework rounds a scaled size (round() here would halve to even).
+    esperado = (math.floor(referencia.size[0] * escala + 0.5), math.floor(referencia.size[1] * escala + 0.5))
+    print(f"  size: {uno} {referencia.size[0]} x {referencia.size[1]}, {otro} {otra.size[0]} x {otra.size[1]}"
+          f" (expected {esperado[0]} x {esperado[1]} at scale {escala})")
+    if otra.size != esperado:
+        print(f"FAILED: {otro} measures {otra.size}, not {esperado}", file=sys.stderr)
+        return 1
+
+    print(f"  {'text':<32}{uno + ' ink box x S':<28}{otro + ' ink box':<28}edges differ by")
+    for nombre, x, y, ancho, alto, color in TEXTOS:
+        caja_r, tinta_r = caja_de_tinta(referencia, x, y, ancho, alto, color)
+        caja_o, tinta_o = caja_de_tinta(otra, *escalado((x, y, ancho, alto), escala), color)
+        if caja_r is None or tinta_r < 6:
+            fallos.append(f"{nombre}: no text found in the {uno} window (the check would prove nothing)")
+            continue
+        if caja_o is None:
+            fallos.append(f"{nombre}: no text in the {otro} window")
+            continue
+        # Ink pixel i covers [i, i + 1) at scale 1: [S i, S (i + 1)) at scale S.
+        esperada = (caja_r[0] * escala, caja_r[1] * escala, (caja_r[2] + 1) * escala - 1, (caja_r[3] + 1) * escala - 1)
+        diferencias = [abs(a - b) for a, b in zip(esperada, caja_o)]
+        print(f"  {nombre:<32}{str(tuple(round(v, 1) for v in esperada)):<28}{str(caja_o):<28}"
+              f"{max(diferencias):.1f} px")
+        if max(diferencias) > escala:
+            fallos.append(f"{nombre}: ink box {caja_o} in the {otro} window, {esperada} expected")
+
+    nitida_r = nitidez(referencia, *LOGO)
+    nitida_o = nitidez(otra, *escalado(LOGO, escala))
+    ampliada = referencia.resize(otra.size, Image.BICUBIC)
+    nitida_a = nitidez(ampliada, *escalado(LOGO, escala))
+    print(f"  logo sharpness (99th percentile of neighbouring pixels' brightness steps): {uno} {nitida_r}, "
+          f"{otro} {nitida_o}, {uno} merely enlarged {nitida_a}")
+    # Sharper than half way from the merely enlarged picture to the one at scale 1; at twice
+    # the size, at least 80 % of the latter's measure, which an enlargement stays well under.
+    if nitida_o <= (nitida_r + nitida_a) / 2:
+        fallos.append(f"the logo is blurred in the {otro} window ({nitida_o}: nearer {nitida_a} than {nitida_r})")
+    if escala >= 2:
+        if nitida_a >= 0.7 * nitida_r:
+            fallos.append("the sharpness measure does not tell an enlarged logo from a sharp one")
+        if nitida_o < 0.8 * nitida_r:
+            fallos.append(f"the logo is blurred in the {otro} window ({nitida_o} against {nitida_r})")
+
+    if fallos:
+        for f in fallos:
+            print(f"FAILED: {f}", file=sys.stderr)
+        return 1
+    print(f"  the same window at scale {escala}: every text where S times its place, the logo as sharp")
+    return 0
+
+
 def main():
-    linux = Image.open(sys.argv[1]).convert("RGB")
-    windows = Image.open(sys.argv[2]).convert("RGB")
-    uno, otro = (sys.argv[3], sys.argv[4]) if len(sys.argv) > 4 else ("Linux", "Windows")
+    argumentos = sys.argv[1:]
+    escala = None
+    if "--scale" in argumentos:
+        i = argumentos.index("--scale")
+        escala = float(argumentos[i + 1])
+        del argumentos[i:i + 2]
+    linux = Image.open(argumentos[0]).convert("RGB")
+    windows = Image.open(argumentos[1]).convert("RGB")
+    uno, otro = (argumentos[2], argumentos[3]) if len(argumentos) > 3 else ("Linux", "Windows")
+    if escala is not None:
+        return comparar_a_escala(linux, windows, escala, uno, otro)
     fallos = []
 
     print(f"  size: {uno} {linux.size[0]} x {linux.size[1]}, {otro} {windows.size[0]} x {windows.size[1]}")

@@ -20,6 +20,7 @@ namespace comandos
     std::optional<AudioLeido> leerAudio (std::unique_ptr<juce::InputStream> flujo, const juce::String& nombre,
                                          juce::String& error)
     {
+        const auto bytes = flujo != nullptr ? flujo->getTotalLength() : -1;
         juce::AudioFormatManager formatos;
         formatos.registerBasicFormats();
         std::unique_ptr<juce::AudioFormatReader> lector (formatos.createReaderFor (std::move (flujo)));
@@ -38,13 +39,19 @@ namespace comandos
             return {};
         }
 
-        if (lector->lengthInSamples <= 0 || lector->sampleRate <= 0.0)
+        // A header may claim more audio than the file holds (a recording cut short, or a
+        // damaged file): no more frames than the file's bytes could hold are reserved or read.
+        auto muestras = lector->lengthInSamples;
+        if (bytes > 0)
+            muestras = juce::jmin (muestras, bytes / juce::jmax (1, canales * (int) (lector->bitsPerSample / 8)));
+
+        if (muestras <= 0 || lector->sampleRate <= 0.0)
         {
             error = nombre + " holds no audio";
             return {};
         }
 
-        if (lector->lengthInSamples > std::numeric_limits<int>::max() / 2)
+        if (muestras > std::numeric_limits<int>::max() / 2)
         {
             error = nombre + " is too long";
             return {};
@@ -52,7 +59,7 @@ namespace comandos
 
         AudioLeido audio;
         audio.frecuencia = lector->sampleRate;
-        audio.muestras.setSize (canales, (int) lector->lengthInSamples);
+        audio.muestras.setSize (canales, (int) muestras);
 
         if (! lector->read (&audio.muestras, 0, audio.muestras.getNumSamples(), 0, true, true))
         {

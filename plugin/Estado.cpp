@@ -1,6 +1,9 @@
 #include "plugin/Numero.h"
 #include "plugin/Procesador.h"
 
+#include <algorithm>
+#include <iterator>
+
 void Procesador::getStateInformation (juce::MemoryBlock& destData)
 {
     const auto estado = parametros.copyState();
@@ -59,11 +62,31 @@ namespace
     }
 }
 
+namespace
+{
+    // The framework's XML parser (7.0.5) never returns from a processing instruction
+    // ("<?...?>") inside an element when text follows it: it skips the instruction as
+    // white space, finds no tag, steps back to read text, and stops at the instruction's
+    // "<" again. A saved state holds one instruction only, the declaration at its start;
+    // a block with another is not ours.
+    bool conInstruccionesInternas (const void* datos, int tamano)
+    {
+        const auto* inicio = static_cast<const char*> (datos);
+        const auto* fin = inicio + juce::jmax (0, tamano);
+        const char marca[] = { '<', '?' };
+        const auto* primera = std::search (inicio, fin, std::begin (marca), std::end (marca));
+        return primera != fin && std::search (primera + 2, fin, std::begin (marca), std::end (marca)) != fin;
+    }
+}
+
 // A block that is not ours (wrong magic, empty, not XML, another root) changes nothing.
 // The root is matched in any letter case but the tree always keeps our own spelling, so
 // every later save writes it.
 void Procesador::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (data == nullptr || conInstruccionesInternas (data, sizeInBytes))
+        return;
+
     auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (tipoEstado))

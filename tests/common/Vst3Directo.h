@@ -44,7 +44,8 @@ namespace vst3_directo
         tresult PLUGIN_API read (void* destino, int32 n, int32* leidos) override
         {
             n = std::max<int32> (0, std::min<int32> (n, (int32) datos.size() - posicion));
-            std::memcpy (destino, datos.data() + posicion, (size_t) n);
+            if (n > 0)
+                std::memcpy (destino, datos.data() + posicion, (size_t) n);
             posicion += n;
             if (leidos != nullptr) *leidos = n;
             return kResultOk;

@@ -29,7 +29,10 @@ namespace
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
 {
-    static juce::ScopedJuceInitialiser_GUI marco;
+    // Never destroyed: libFuzzer ends the process from its own thread while an input may
+    // still be running on this one.
+    static auto* marco = new juce::ScopedJuceInitialiser_GUI();
+    juce::ignoreUnused (marco);
     return 0;
 }
 

@@ -42,7 +42,9 @@ namespace
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* datos, size_t tamano)
 {
-    static Instancia instancia (bienFormadas (512));
+    // Never destroyed: libFuzzer ends the process from its own thread while an input may
+    // still be running on this one.
+    static auto& instancia = *new Instancia (bienFormadas (512));
     fuzz::exigir (instancia.valida(), "the library did not instantiate");
 
     FuzzedDataProvider entrada (datos, tamano);

@@ -13,8 +13,10 @@ namespace
 {
     vst3_directo::Modulo& modulo()
     {
-        static vst3_directo::Modulo unico (BRASKO_VST3_BINARIO);
-        return unico;
+        // Never destroyed: libFuzzer ends the process from its own thread while an input may
+        // still be running on this one.
+        static auto* unico = new vst3_directo::Modulo (BRASKO_VST3_BINARIO);
+        return *unico;
     }
 
     std::vector<char> estadoActual()

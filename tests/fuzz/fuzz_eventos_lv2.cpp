@@ -12,7 +12,9 @@ using namespace anfitrion_lv2;
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* datos, size_t tamano)
 {
-    static Instancia instancia (deAudacity());
+    // Never destroyed: libFuzzer ends the process from its own thread while an input may
+    // still be running on this one.
+    static auto& instancia = *new Instancia (deAudacity());
     fuzz::exigir (instancia.valida(), "the library did not instantiate");
 
     FuzzedDataProvider entrada (datos, tamano);

@@ -31,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* datos, size_t tamano)
         if (entrada.ConsumeIntegralInRange<int> (0, 7) == 0)
             sinFunciones.push_back (funcion);
 
-    const auto frecuencias = std::vector<double> { 44100.0, 48000.0, 96000.0, 1.0, 0.0, -48000.0, 1.0e9 };
+    const double frecuencias[] = { 44100.0, 48000.0, 96000.0, 1.0, 0.0, -48000.0, 1.0e9 };
     Instancia instancia (opciones, sinFunciones, entrada.PickValueInArray (frecuencias));
 
     for (int corrida = 0; corrida < 4 && instancia.valida(); ++corrida)

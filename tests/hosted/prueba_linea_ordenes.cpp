@@ -212,6 +212,29 @@ namespace
         }
     }
 
+    // A file whose header claims far more audio than it holds (here 1.35 GB in a
+    // 100-byte file, found by fuzzing): what is there is rendered, and no more frames than
+    // the file's bytes could hold are reserved or written.
+    TEST_F (LineaDeOrdenes, RenderDeUnArchivoCuyaCabeceraExagera)
+    {
+        juce::MemoryOutputStream wav;
+        wav.write ("RIFF", 4); wav.writeInt (0x124); wav.write ("WAVEfmt ", 8);
+        wav.writeInt (16); wav.writeShort (1); wav.writeShort (2); wav.writeInt (48000); wav.writeInt (192000);
+        wav.writeShort (4); wav.writeShort (16);
+        wav.write ("data", 4); wav.writeInt (0x50950100);
+        for (int i = 0; i < 14; ++i)
+            wav.writeInt (0x00100010 * i);
+        ASSERT_TRUE (entrada().replaceWithData (wav.getData(), wav.getDataSize()));
+
+        const auto resultado = ejecutarHost ({ "render", entrada().getFullPathName(), salida().getFullPathName(),
+                                               "--module", modulo() });
+        ASSERT_EQ (resultado.codigo, 0) << resultado.errores;
+        auto lector = abrir (salida());
+        ASSERT_NE (lector, nullptr);
+        EXPECT_GE (lector->lengthInSamples, 14) << "the 14 frames the file holds";
+        EXPECT_LE (lector->lengthInSamples, 25) << "more frames than the file's 100 bytes could hold";
+    }
+
     // With the wet share at 0 the file comes back as it went in, from its very first
     // sample: the plug-in's fade-in after preparing is not in the result.
     TEST_F (LineaDeOrdenes, RenderSinMezclaDevuelveLaEntradaDesdeElPrincipio)

@@ -187,6 +187,9 @@ TEST (Estado, EntradasMalasNoCambianNada)
         { "not XML", bloqueEstado ("esto no es xml <<<"), todo },
         { "malformed XML", bloqueEstado ("<BRASKO808><PARAM id=\"drive\" value=\"1\"></BRASKO808>"), todo },
         { "another root", bloqueEstado (documento ("OTRO", "<PARAM id=\"drive\" value=\"1\"/>")), todo },
+        // The framework's parser (7.0.5) never returns from this one: a processing
+        // instruction inside an element, then text (found by fuzzing).
+        { "processing instruction in content", bloqueEstado (documento ("BRASKO808", "<PARAM id=\"drive\" value=\"1\"/><?x y?>z")), todo },
         { "negative size", valido, -5 },
     };
 

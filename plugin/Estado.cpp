@@ -77,6 +77,20 @@ namespace
         const auto* primera = std::search (inicio, fin, std::begin (marca), std::end (marca));
         return primera != fin && std::search (primera + 2, fin, std::begin (marca), std::end (marca)) != fin;
     }
+
+    // The parser steps over a character by its first byte's length, past the text's end
+    // when the byte is not UTF-8 (a read out of bounds): the text we write is UTF-8, a
+    // block whose text is not is not ours. The block is the framework's binary wrapping:
+    // four magic bytes, the text's length, the text.
+    bool conTextoInvalido (const void* datos, int tamano)
+    {
+        if (tamano <= 8)
+            return false;
+
+        const auto longitud = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (datos, 4));
+        const auto* texto = static_cast<const char*> (datos) + 8;
+        return longitud > 0 && ! juce::CharPointer_UTF8::isValidString (texto, juce::jmin (tamano - 8, longitud));
+    }
 }
 
 // A block that is not ours (wrong magic, empty, not XML, another root) changes nothing.
@@ -84,7 +98,7 @@ namespace
 // every later save writes it.
 void Procesador::setStateInformation (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || conInstruccionesInternas (data, sizeInBytes))
+    if (data == nullptr || conInstruccionesInternas (data, sizeInBytes) || conTextoInvalido (data, sizeInBytes))
         return;
 
     auto xml = getXmlFromBinary (data, sizeInBytes);

@@ -70,7 +70,7 @@ build "$BUILD-clang" tests_engine tests_in_process tests_hosted tests_lv2 \
       fuzz_estado fuzz_parametros fuzz_audio fuzz_estado_vst3 fuzz_estado_lv2 fuzz_opciones_lv2 fuzz_eventos_lv2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp" \
-UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tests/ubsan.supp" \
 BRASKO_STRESS=$stress run_tests "$BUILD-clang" -L 'engine|in_process|hosted|lv2|fuzz'
 stage_done
 

@@ -168,6 +168,20 @@ TEST (Estado, LaRaizGuardadaEsSiempreLaNuestra)
     EXPECT_EQ (p.parametros.state.getType().toString(), "BRASKO808");
 }
 
+namespace
+{
+    // The framework's framing around bytes as they are, UTF-8 or not.
+    juce::MemoryBlock bloqueCrudo (const std::string& texto)
+    {
+        juce::MemoryOutputStream salida;
+        salida.writeInt (0x21324356);
+        salida.writeInt ((int) texto.size() + 1);
+        salida.write (texto.data(), texto.size());
+        salida.writeByte (0);
+        return salida.getMemoryBlock();
+    }
+}
+
 TEST (Estado, EntradasMalasNoCambianNada)
 {
     const auto valido = bloqueEstado (documento ("BRASKO808", "<PARAM id=\"drive\" value=\"1\"/>"));
@@ -190,6 +204,9 @@ TEST (Estado, EntradasMalasNoCambianNada)
         // The framework's parser (7.0.5) never returns from this one: a processing
         // instruction inside an element, then text (found by fuzzing).
         { "processing instruction in content", bloqueEstado (documento ("BRASKO808", "<PARAM id=\"drive\" value=\"1\"/><?x y?>z")), todo },
+        // Bytes that are not UTF-8 make the parser read past the text's end (found by fuzzing).
+        { "not UTF-8", bloqueCrudo ("<?xml version=\"1.0\"?><BRASKO808><PARAM id=\"drive\" value=\"1\"/>"
+                                    "\xff\xff\xff\xff\xff\xff\xff</BRASKO808>"), todo },
         { "negative size", valido, -5 },
     };
 

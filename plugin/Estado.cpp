@@ -91,6 +91,23 @@ namespace
         const auto* texto = static_cast<const char*> (datos) + 8;
         return longitud > 0 && ! juce::CharPointer_UTF8::isValidString (texto, juce::jmin (tamano - 8, longitud));
     }
+
+    // An attribute written twice in one element makes the document not well-formed XML.
+    // The framework's parser keeps both, and the tree built from them does not save as it
+    // reads: such a block is not ours.
+    bool conAtributosRepetidos (const juce::XmlElement& elemento)
+    {
+        for (int i = 0; i < elemento.getNumAttributes(); ++i)
+            for (int j = i + 1; j < elemento.getNumAttributes(); ++j)
+                if (elemento.getAttributeName (i) == elemento.getAttributeName (j))
+                    return true;
+
+        for (auto* hijo : elemento.getChildIterator())
+            if (conAtributosRepetidos (*hijo))
+                return true;
+
+        return false;
+    }
 }
 
 // A block that is not ours (wrong magic, empty, not XML, another root) changes nothing.
@@ -103,7 +120,7 @@ void Procesador::setStateInformation (const void* data, int sizeInBytes)
 
     auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (tipoEstado))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (tipoEstado) || conAtributosRepetidos (*xml))
         return;
 
     xml->setTagName (tipoEstado);

@@ -207,6 +207,10 @@ TEST (Estado, EntradasMalasNoCambianNada)
         // Bytes that are not UTF-8 make the parser read past the text's end (found by fuzzing).
         { "not UTF-8", bloqueCrudo ("<?xml version=\"1.0\"?><BRASKO808><PARAM id=\"drive\" value=\"1\"/>"
                                     "\xff\xff\xff\xff\xff\xff\xff</BRASKO808>"), todo },
+        // An attribute written twice in one element is not well-formed XML; the framework
+        // keeps both and the tree then saved did not restore to itself (found by fuzzing).
+        { "the id attribute twice", bloqueEstado (documento ("BRASKO808", "<PARAM id=\"drive\" id=\"compensar\" value=\"1.0\"/>")), todo },
+        { "the value attribute twice", bloqueEstado (documento ("BRASKO808", "<PARAM id=\"drive\" value=\"3\" value=\"5\"/>")), todo },
         { "negative size", valido, -5 },
     };
 
@@ -218,6 +222,41 @@ TEST (Estado, EntradasMalasNoCambianNada)
         p.setStateInformation (c.bloque.getData(), c.tamano != todo ? c.tamano : (int) c.bloque.getSize());
         EXPECT_EQ (valores (p), otros) << c.nombre;
         EXPECT_EQ (guardar (p), antes) << c.nombre << ": the tree itself must be untouched";
+    }
+}
+
+namespace
+{
+    juce::String textoDe (const juce::MemoryBlock& bloque)
+    {
+        return juce::String::fromUTF8 (static_cast<const char*> (bloque.getData()) + 8, (int) bloque.getSize() - 9);
+    }
+}
+
+// Whatever document was restored, the state then saved restores to itself: saving it
+// again gives the same bytes (a host that saves twice sees no change it did not make).
+TEST (Estado, LoGuardadoTrasUnDocumentoRaroSeRestauraASiMismo)
+{
+    struct Caso { const char* nombre; const char* hijos; };
+    const Caso casos[] = {
+        { "the same child twice", "<PARAM id=\"salida\" value=\"2\"/><PARAM id=\"salida\" value=\"4\"/>" },
+        { "a child of another type", "<OTRO id=\"drive\" value=\"3\"/>" },
+        { "a grandchild", "<PARAM id=\"drive\" value=\"3\"><PARAM id=\"mezcla\" value=\"5\"/></PARAM>" },
+    };
+
+    for (const auto& c : casos)
+    {
+        Procesador p;
+        fijarTodos (p, otros);
+        const auto bloque = bloqueEstado (documento ("BRASKO808", c.hijos));
+        p.setStateInformation (bloque.getData(), (int) bloque.getSize());
+        const auto primero = guardar (p);
+        const auto valoresPrimero = valores (p);
+
+        Procesador otro;
+        otro.setStateInformation (primero.getData(), (int) primero.getSize());
+        EXPECT_EQ (valores (otro), valoresPrimero) << c.nombre;
+        EXPECT_EQ (textoDe (guardar (otro)), textoDe (primero)) << c.nombre;
     }
 }
 

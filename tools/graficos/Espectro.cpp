@@ -91,7 +91,7 @@ namespace graficos
             const Escala y { dbMinimo, 0.0, area.getBottom(), area.getY() };
             g.setFont (estilo.fuente (10.0f, 0));
 
-            for (const auto [hz, texto] : { std::pair (100.0, "100"), std::pair (1000.0, "1k"), std::pair (10000.0, "10k") })
+            for (const auto& [hz, texto] : { std::pair (100.0, "100"), std::pair (1000.0, "1k"), std::pair (10000.0, "10k") })
             {
                 g.setColour (colorBlanco.withAlpha (0.1f));
                 g.drawVerticalLine ((int) x (hz), area.getY(), area.getBottom());

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace
 {
@@ -25,18 +27,81 @@ namespace
         const float q = z * o;
         return techo ? juce::jlimit (-1.0f, 1.0f, q) : q;
     }
-}
 
-struct Mezclador::Parciales
-{
-    float picoEntrada = 0.0f, picoSalida = 0.0f;
-
-    void anotar (float entrada, float salida) noexcept
+    struct GananciasFijas
     {
-        picoEntrada = std::max (picoEntrada, std::abs (entrada));
-        picoSalida = std::max (picoSalida, std::abs (salida));
+        float m, o, k, p;
+
+        float mezcla (int) const noexcept       { return m; }
+        float salida (int) const noexcept       { return o; }
+        float compensacion (int) const noexcept { return k; }
+        float puente (int) const noexcept       { return p; }
+    };
+
+    struct GananciasEnRampa
+    {
+        const float *m, *o, *k, *p;
+
+        float mezcla (int i) const noexcept       { return m[i]; }
+        float salida (int i) const noexcept       { return o[i]; }
+        float compensacion (int i) const noexcept { return k[i]; }
+        float puente (int i) const noexcept       { return p[i]; }
+    };
+
+    // N channels (1 or 2) of one block. The DC blocker's recursion (a product and a sum
+    // per sample) is what bounds this loop, so two channels side by side cost about what
+    // one does. Every state lives in locals: through references or members it would
+    // travel through memory on every sample.
+    template <int N, bool siemprePuente, class Ganancias>
+    void terminar (float* const* muestrasCanales, const float* const* retrasadoCanales,
+                   const float* const* actualCanales, float* dcEntradaCanales, float* dcSalidaCanales,
+                   int n, const Ganancias& g, float r, bool techo, float& picoEntrada, float& picoSalida) noexcept
+    {
+        float* muestras[static_cast<size_t> (N)];
+        const float* retrasado[static_cast<size_t> (N)];
+        const float* actual[static_cast<size_t> (N)];
+        float dcEntrada[static_cast<size_t> (N)], dcSalida[static_cast<size_t> (N)];
+
+        for (int j = 0; j < N; ++j)
+        {
+            muestras[j] = muestrasCanales[j];
+            retrasado[j] = retrasadoCanales[j];
+            actual[j] = actualCanales[j];
+            dcEntrada[j] = dcEntradaCanales[j];
+            dcSalida[j] = dcSalidaCanales[j];
+        }
+
+        float pe = picoEntrada, ps = picoSalida;
+
+        for (int i = 0; i < n; ++i)
+        {
+            const float m = g.mezcla (i), o = g.salida (i), k = g.compensacion (i), p = g.puente (i);
+
+            for (int j = 0; j < N; ++j)
+            {
+                const float d = retrasado[j][i];
+                float q = terminarMuestra (muestras[j][i], d, m, o, k, r, dcEntrada[j], dcSalida[j], techo);
+
+                if (siemprePuente || p > 0.0f)
+                    q = puentear (q, d, p);
+
+                // A largest magnitude does not depend on the order it is taken in.
+                pe = std::max (pe, std::abs (actual[j][i]));
+                ps = std::max (ps, std::abs (q));
+                muestras[j][i] = q;
+            }
+        }
+
+        for (int j = 0; j < N; ++j)
+        {
+            dcEntradaCanales[j] = dcEntrada[j];
+            dcSalidaCanales[j] = dcSalida[j];
+        }
+
+        picoEntrada = pe;
+        picoSalida = ps;
     }
-};
+}
 
 void Mezclador::preparar (double frecuencia, int canales, int maxMuestras, int latenciaNueva)
 {
@@ -46,13 +111,16 @@ void Mezclador::preparar (double frecuencia, int canales, int maxMuestras, int l
     compensacionSuavizada.reset (frecuencia, rampas::segundosCompensacion);
     compensacionSuavizada.setCurrentAndTargetValue (1.0f);
 
-    bufferSeco.setSize (canales, maxMuestras);
-    latencia = latenciaNueva;
-    retardoSeco.assign ((size_t) canales, std::vector<float> ((size_t) std::max (1, latencia), 0.0f));
-    posRetardoSeco = 0;
+    latencia = std::max (0, latenciaNueva);
+    canalesSecos = std::max (0, canales);
+    anchoSeco = latencia + std::max (1, maxMuestras);
+    seco.assign ((size_t) canalesSecos * (size_t) anchoSeco, 0.0f);
 
-    dcEntradaAnterior.assign ((size_t) canales, 0.0f);
-    dcSalidaAnterior.assign ((size_t) canales, 0.0f);
+    for (auto* rampa : { &rampaMezcla, &rampaSalida, &rampaCompensacion, &rampaPuente })
+        rampa->assign ((size_t) std::max (1, maxMuestras), 0.0f);
+
+    dcEntradaAnterior.assign ((size_t) canalesSecos, 0.0f);
+    dcSalidaAnterior.assign ((size_t) canalesSecos, 0.0f);
     coeficienteDc = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * 8.0 / frecuencia);
 }
 
@@ -61,108 +129,155 @@ void Mezclador::fijarSalida (float ganancia) noexcept      { rampas::fijarObjeti
 void Mezclador::fijarCompensacion (float ganancia) noexcept { rampas::fijarObjetivo (compensacionSuavizada, ganancia); }
 void Mezclador::fijarPuenteado (bool puenteado) noexcept   { rampas::fijarObjetivo (puenteSuavizado, puenteado ? 1.0f : 0.0f); }
 
-void Mezclador::guardarSeco (const juce::AudioBuffer<float>& entrada, int canales) noexcept
+const float* Mezclador::getSeco (int canal) const noexcept
+{
+    return seco.data() + (size_t) canal * (size_t) anchoSeco + (size_t) latencia;
+}
+
+void Mezclador::guardarSeco (juce::AudioBuffer<float>& entrada, int canales) noexcept
 {
     const int n = entrada.getNumSamples();
-    bufferSeco.setSize (canales, n, false, false, true);
+    jassert (n <= anchoSeco - latencia);
+    canales = std::min (canales, canalesSecos);
+    const bool limpio = entrada.hasBeenCleared();
 
     for (int ch = 0; ch < canales; ++ch)
-        bufferSeco.copyFrom (ch, 0, entrada, ch, 0, n);
+    {
+        float* destino = lineaSeca (ch) + latencia;
+
+        if (limpio)
+        {
+            std::fill (destino, destino + n, 0.0f);
+            continue;
+        }
+
+        // Tested on the bits (an all-ones exponent is what non-finite means): integer
+        // masks vectorise on plain x86-64, and the block is written back only in the
+        // rare case it held something to clear.
+        float* muestras = entrada.getWritePointer (ch);
+        std::uint32_t hallados = 0;
+
+        for (int i = 0; i < n; ++i)
+        {
+            std::uint32_t bits;
+            std::memcpy (&bits, muestras + i, sizeof (bits));
+            const std::uint32_t noFinito = (bits & 0x7f800000u) == 0x7f800000u ? 0xffffffffu : 0u;
+            hallados |= noFinito;
+            bits &= ~noFinito;
+            std::memcpy (destino + i, &bits, sizeof (bits));
+        }
+
+        if (hallados != 0)
+            std::copy (destino, destino + n, muestras);
+    }
 }
 
 void Mezclador::mezclar (juce::AudioBuffer<float>& humedo, int canales, bool techo,
                          float& picoEntrada, float& picoSalida) noexcept
 {
-    Parciales picos;
-    canales = std::min (canales, (int) retardoSeco.size());
+    canales = std::min (canales, canalesSecos);
+    picoEntrada = picoSalida = 0.0f;
 
     if (mezclaSuavizada.isSmoothing() || salidaSuavizada.isSmoothing() || compensacionSuavizada.isSmoothing()
         || puenteSuavizado.isSmoothing())
-        mezclarConRampas (humedo, canales, techo, picos);
+        mezclarConRampas (humedo, canales, techo, picoEntrada, picoSalida);
     else
-        mezclarEstable (humedo, canales, techo, picos);
+        mezclarEstable (humedo, canales, techo, picoEntrada, picoSalida);
 
-    picoEntrada = picos.picoEntrada;
-    picoSalida = picos.picoSalida;
+    avanzarSeco (humedo.getNumSamples(), canales);
 }
 
-// Takes the sample stored latencia samples ago and keeps the new one in its place.
-float Mezclador::retrasar (int canal, int pos, float entrada) noexcept
-{
-    if (latencia <= 0)
-        return entrada;
-
-    auto& linea = retardoSeco[(size_t) canal];
-    const float salida = linea[(size_t) pos];
-    linea[(size_t) pos] = entrada;
-    return salida;
-}
-
-// No ramp under way: each channel runs on its own with constant gains.
-void Mezclador::mezclarEstable (juce::AudioBuffer<float>& humedo, int canales, bool techo, Parciales& picos) noexcept
+// No ramp under way: constant gains, and the bypass blend only while it has a share.
+void Mezclador::mezclarEstable (juce::AudioBuffer<float>& humedo, int canales, bool techo,
+                                float& picoEntrada, float& picoSalida) noexcept
 {
     const int n = humedo.getNumSamples();
-    const float m = mezclaSuavizada.getTargetValue();
-    const float o = salidaSuavizada.getTargetValue();
-    const float k = compensacionSuavizada.getTargetValue();
-    const float p = puenteSuavizado.getTargetValue();
-    const float r = coeficienteDc;
+    const GananciasFijas g { mezclaSuavizada.getTargetValue(), salidaSuavizada.getTargetValue(),
+                             compensacionSuavizada.getTargetValue(), puenteSuavizado.getTargetValue() };
+    auto* const* muestras = humedo.getArrayOfWritePointers();
 
-    for (int ch = 0; ch < canales; ++ch)
+    int ch = 0;
+    for (; ch + 1 < canales; ch += 2)
     {
-        auto* muestras = humedo.getWritePointer (ch);
-        const auto* seco = bufferSeco.getReadPointer (ch);
-        float dcEntrada = dcEntradaAnterior[(size_t) ch], dcSalida = dcSalidaAnterior[(size_t) ch];
-        int pos = posRetardoSeco;
-
-        for (int i = 0; i < n; ++i)
-        {
-            const float d = retrasar (ch, pos, seco[i]);
-            if (latencia > 0 && ++pos == latencia)
-                pos = 0;
-
-            float q = terminarMuestra (muestras[i], d, m, o, k, r, dcEntrada, dcSalida, techo);
-            if (p > 0.0f)
-                q = puentear (q, d, p);
-
-            picos.anotar (seco[i], q);
-            muestras[i] = q;
-        }
-
-        dcEntradaAnterior[(size_t) ch] = dcEntrada;
-        dcSalidaAnterior[(size_t) ch] = dcSalida;
+        const float* retrasado[] = { lineaSeca (ch), lineaSeca (ch + 1) };
+        const float* actual[] = { getSeco (ch), getSeco (ch + 1) };
+        terminar<2, false> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch, dcSalidaAnterior.data() + ch,
+                            n, g, coeficienteDc, techo, picoEntrada, picoSalida);
     }
 
-    if (latencia > 0)
-        posRetardoSeco = (posRetardoSeco + n) % latencia;
+    if (ch < canales)
+    {
+        const float* retrasado[] = { lineaSeca (ch) };
+        const float* actual[] = { getSeco (ch) };
+        terminar<1, false> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch, dcSalidaAnterior.data() + ch,
+                            n, g, coeficienteDc, techo, picoEntrada, picoSalida);
+    }
 }
 
-// Ramps advance once per host-rate sample, shared by all channels.
-void Mezclador::mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales, bool techo, Parciales& picos) noexcept
+// Ramps advance once per host-rate sample, shared by all channels: taken for the whole
+// block first, so the channels can then run side by side.
+void Mezclador::mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales, bool techo,
+                                  float& picoEntrada, float& picoSalida) noexcept
 {
     const int n = humedo.getNumSamples();
-    const float r = coeficienteDc;
-    auto* const* muestras = humedo.getArrayOfWritePointers();
-    auto* const* seco = bufferSeco.getArrayOfReadPointers();
+    jassert (n <= (int) rampaMezcla.size());
+
+    // Stepped on local copies, the four ramps stay in registers: stepped in place, each
+    // step is a store and a reload of a member that the float stores might alias.
+    auto mezcla = mezclaSuavizada;
+    auto salida = salidaSuavizada;
+    auto compensacion = compensacionSuavizada;
+    auto puente = puenteSuavizado;
 
     for (int i = 0; i < n; ++i)
     {
-        const float m = mezclaSuavizada.getNextValue();
-        const float o = salidaSuavizada.getNextValue();
-        const float k = compensacionSuavizada.getNextValue();
-        const float p = puenteSuavizado.getNextValue();
+        rampaMezcla[(size_t) i] = mezcla.getNextValue();
+        rampaSalida[(size_t) i] = salida.getNextValue();
+        rampaCompensacion[(size_t) i] = compensacion.getNextValue();
+        rampaPuente[(size_t) i] = puente.getNextValue();
+    }
 
-        for (int ch = 0; ch < canales; ++ch)
-        {
-            const float d = retrasar (ch, posRetardoSeco, seco[ch][i]);
-            const float q = puentear (terminarMuestra (muestras[ch][i], d, m, o, k, r, dcEntradaAnterior[(size_t) ch],
-                                                       dcSalidaAnterior[(size_t) ch], techo),
-                                      d, p);
-            picos.anotar (seco[ch][i], q);
-            muestras[ch][i] = q;
-        }
+    mezclaSuavizada = mezcla;
+    salidaSuavizada = salida;
+    compensacionSuavizada = compensacion;
+    puenteSuavizado = puente;
 
-        if (latencia > 0 && ++posRetardoSeco == latencia)
-            posRetardoSeco = 0;
+    const GananciasEnRampa g { rampaMezcla.data(), rampaSalida.data(), rampaCompensacion.data(), rampaPuente.data() };
+    auto* const* muestras = humedo.getArrayOfWritePointers();
+
+    int ch = 0;
+    for (; ch + 1 < canales; ch += 2)
+    {
+        const float* retrasado[] = { lineaSeca (ch), lineaSeca (ch + 1) };
+        const float* actual[] = { getSeco (ch), getSeco (ch + 1) };
+        terminar<2, true> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch, dcSalidaAnterior.data() + ch,
+                           n, g, coeficienteDc, techo, picoEntrada, picoSalida);
+    }
+
+    if (ch < canales)
+    {
+        const float* retrasado[] = { lineaSeca (ch) };
+        const float* actual[] = { getSeco (ch) };
+        terminar<1, true> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch, dcSalidaAnterior.data() + ch,
+                           n, g, coeficienteDc, techo, picoEntrada, picoSalida);
+    }
+}
+
+// The last latencia inputs become the history. A channel left out of the block keeps
+// what the shared ring position it used to follow would have made of it: that position
+// moved on by n without a write, which rotates the order its samples come out in.
+void Mezclador::avanzarSeco (int n, int canales) noexcept
+{
+    if (latencia <= 0 || n <= 0)
+        return;
+
+    for (int ch = 0; ch < canalesSecos; ++ch)
+    {
+        float* linea = lineaSeca (ch);
+
+        if (ch < canales)
+            std::memmove (linea, linea + n, sizeof (float) * (size_t) latencia);
+        else
+            std::rotate (linea, linea + n % latencia, linea + latencia);
     }
 }

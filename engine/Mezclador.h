@@ -23,18 +23,27 @@ public:
     void fijarPuenteado (bool puenteado) noexcept;
     float getCompensacion() const noexcept { return compensacionSuavizada.getCurrentValue(); }
 
-    // Copies the first canales channels of the block before it is oversampled in place.
-    void guardarSeco (const juce::AudioBuffer<float>& entrada, int canales) noexcept;
+    // Keeps the first canales channels of the block (at most maxMuestras samples) for the
+    // aligned blend, with every non-finite sample taken as 0, in the copy and in the
+    // block itself: a NaN or infinity would stay in the filters' and the DC blocker's
+    // memory for good.
+    void guardarSeco (juce::AudioBuffer<float>& entrada, int canales) noexcept;
+
+    // The block's own dry input as guardarSeco kept it, channel canal.
+    const float* getSeco (int canal) const noexcept;
 
     // humedo holds the wet block on entry and the finished output on return.
     void mezclar (juce::AudioBuffer<float>& humedo, int canales, bool techo,
                   float& picoEntrada, float& picoSalida) noexcept;
 
 private:
-    struct Parciales;
-    void mezclarEstable (juce::AudioBuffer<float>& humedo, int canales, bool techo, Parciales&) noexcept;
-    void mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales, bool techo, Parciales&) noexcept;
-    float retrasar (int canal, int pos, float entrada) noexcept;
+    void mezclarEstable (juce::AudioBuffer<float>& humedo, int canales, bool techo,
+                         float& picoEntrada, float& picoSalida) noexcept;
+    void mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales, bool techo,
+                           float& picoEntrada, float& picoSalida) noexcept;
+    void avanzarSeco (int n, int canales) noexcept;
+
+    float* lineaSeca (int canal) noexcept { return seco.data() + (size_t) canal * (size_t) anchoSeco; }
 
     juce::SmoothedValue<float> mezclaSuavizada;
     juce::SmoothedValue<float> salidaSuavizada;
@@ -44,10 +53,17 @@ private:
     // bypasses the plug-in, ramping between the two so a toggle does not click.
     juce::SmoothedValue<float> puenteSuavizado;
 
-    juce::AudioBuffer<float> bufferSeco;
-    std::vector<std::vector<float>> retardoSeco;
-    int posRetardoSeco = 0;
+    // Per channel [latencia earlier inputs | this block]: the dry sample aligned with
+    // block position i is at i, the block's own input at latencia + i. Read as plain
+    // arrays, the loops carry no ring index and no read-modify-write per sample.
+    std::vector<float> seco;
+    int anchoSeco = 0;
+    int canalesSecos = 0;
     int latencia = 0;
+
+    // The ramps' values for one block, advanced once per sample and shared by every
+    // channel.
+    std::vector<float> rampaMezcla, rampaSalida, rampaCompensacion, rampaPuente;
 
     std::vector<float> dcEntradaAnterior;
     std::vector<float> dcSalidaAnterior;

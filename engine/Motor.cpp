@@ -12,25 +12,11 @@ namespace
     constexpr float umbralSilencio = 0.00001f;
     constexpr float caidaMedidores = 0.85f;
 
-    // A NaN or infinity would stay in the filters' and the DC blocker's memory for
-    // good; it is taken as silence before anything keeps state.
-    void silenciarNoFinitos (juce::AudioBuffer<float>& buffer, int canales) noexcept
-    {
-        if (buffer.hasBeenCleared())
-            return;
-
-        for (int ch = 0; ch < canales; ++ch)
-        {
-            auto* muestras = buffer.getWritePointer (ch);
-
-            for (int i = 0; i < buffer.getNumSamples(); ++i)
-                if (! std::isfinite (muestras[i]))
-                    muestras[i] = 0.0f;
-        }
-    }
-
     float decibelios (float db) noexcept       { return juce::Decibels::decibelsToGain (db); }
     float fraccion (float porCiento) noexcept  { return porCiento / 100.0f; }
+
+    // What the framework's getRMSLevel makes of a sum of squares of n samples.
+    float rmsDeSuma (double suma, int n) noexcept { return static_cast<float> (std::sqrt (suma / n)); }
 }
 
 void Motor::preparar (double frecuencia, int maxMuestras, int canales)
@@ -95,16 +81,20 @@ void Motor::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, const 
         return;
     }
 
-    silenciarNoFinitos (buffer, canales);
+    // Non-finite samples are cleared while the dry copy is taken.
     mezclador.guardarSeco (buffer, canales);
-    const float rmsEntrada = buffer.getRMSLevel (0, 0, n);
+
+    // Channel 0's input and output levels: both sums of squares are taken inside the
+    // fractional delay, whose recursion leaves room for them (the same products and
+    // sums, in the same order, as getRMSLevel on each buffer).
+    Sobremuestreador::SumasCuadrados sumas;
+    sumas.otra = mezclador.getSeco (0);
 
     auto* const* alto = sobremuestreador.subir (buffer.getArrayOfReadPointers(), canales, n);
     saturarSobremuestreado (alto, canales, n);
-    sobremuestreador.bajar (buffer.getArrayOfWritePointers(), canales, n);
+    sobremuestreador.bajar (buffer.getArrayOfWritePointers(), canales, n, &sumas);
 
-    const float rmsHumedo = buffer.getRMSLevel (0, 0, n);
-    fijarObjetivoCompensacion (ajustes.compensar, rmsEntrada, rmsHumedo);
+    fijarObjetivoCompensacion (ajustes.compensar, rmsDeSuma (sumas.deOtra, n), rmsDeSuma (sumas.salida, n));
 
     float picoEntrada = 0.0f, picoSalida = 0.0f;
     mezclador.mezclar (buffer, canales, ajustes.techo, picoEntrada, picoSalida);

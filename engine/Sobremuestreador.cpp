@@ -16,6 +16,58 @@ namespace
         return (n + multiplo - 1) / multiplo * multiplo;
     }
 
+    // y[i] = x[i - 1] + alfa * (x[i] - y[i - 1]) on N channels, with the framework's
+    // operation order. Every state is copied into locals so the recursions stay in
+    // registers; with conSumas, channel 0's output and otra are squared and summed too.
+    template <int N, bool conSumas>
+    void pasaTodo (float alfa, const float* const* x, float* const* y, float* anteriores, float* previas, int n,
+                   const float* otra, double& sumaSalida, double& sumaOtra) noexcept
+    {
+        const float* entrada[static_cast<size_t> (N)];
+        float* destino[static_cast<size_t> (N)];
+        float anterior[static_cast<size_t> (N)], previa[static_cast<size_t> (N)];
+
+        for (int j = 0; j < N; ++j)
+        {
+            entrada[j] = x[j];
+            destino[j] = y[j];
+            anterior[j] = anteriores[j];
+            previa[j] = previas[j];
+        }
+
+        double s = sumaSalida, o = sumaOtra;
+
+        for (int i = 0; i < n; ++i)
+        {
+            for (int j = 0; j < N; ++j)
+            {
+                const float v = entrada[j][i];
+                previa[j] = anterior[j] + alfa * (v - previa[j]);
+                anterior[j] = v;
+                destino[j][i] = previa[j];
+            }
+
+            if constexpr (conSumas)
+            {
+                const float w = otra[i];
+                s += previa[0] * previa[0];
+                o += w * w;
+            }
+        }
+
+        for (int j = 0; j < N; ++j)
+        {
+            anteriores[j] = anterior[j];
+            previas[j] = previa[j];
+        }
+
+        if constexpr (conSumas)
+        {
+            sumaSalida = s;
+            sumaOtra = o;
+        }
+    }
+
     // Room for a block of capacidad samples and its history, the history rounded up so
     // that the block itself starts on a cache line.
     int espacioTramo (int historia, int capacidad) noexcept
@@ -164,7 +216,7 @@ float* const* Sobremuestreador::subir (const float* const* entrada, int canales,
     return punteros4x.data();
 }
 
-void Sobremuestreador::bajar (float* const* salida, int canales, int n) noexcept
+void Sobremuestreador::bajar (float* const* salida, int canales, int n, SumasCuadrados* sumas) noexcept
 {
     jassert (n >= 0 && n <= capacidad && canales <= (int) canalesInternos.size());
     canales = std::min (canales, (int) canalesInternos.size());
@@ -187,58 +239,82 @@ void Sobremuestreador::bajar (float* const* salida, int canales, int n) noexcept
         c.impares1.avanzar (n);
     }
 
+    retrasarTodos (salida, canales, n, sumas);
+}
+
+// One all-pass per channel of the group (N = 1 or 2), through pasaTodo.
+template <std::size_t N>
+void Sobremuestreador::retrasarFraccion (Canal* const (&canales)[N], float* const (&destinos)[N], int n,
+                                         SumasCuadrados* sumas) noexcept
+{
+    const float* x[N];
+    float* y[N];
+    float anterior[N], previa[N];
+
+    for (std::size_t j = 0; j < N; ++j)
+    {
+        x[j] = canales[j]->decimado;
+        y[j] = destinos[j];
+        anterior[j] = canales[j]->entradaAnterior;
+        previa[j] = canales[j]->salidaAnterior;
+    }
+
+    if (sumas != nullptr)
+        pasaTodo<static_cast<int> (N), true> (alfa, x, y, anterior, previa, n, sumas->otra, sumas->salida, sumas->deOtra);
+    else
+    {
+        double ninguna = 0.0;
+        pasaTodo<static_cast<int> (N), false> (alfa, x, y, anterior, previa, n, nullptr, ninguna, ninguna);
+    }
+
+    for (std::size_t j = 0; j < N; ++j)
+    {
+        canales[j]->entradaAnterior = anterior[j];
+        canales[j]->salidaAnterior = previa[j];
+    }
+}
+
+// The all-pass is a recursion, bound by the latency of its three operations per sample;
+// two channels in one loop run two recursions side by side, and the sums of squares
+// (a recursion of one addition) fit in the same time.
+void Sobremuestreador::retrasarTodos (float* const* salida, int canales, int n, SumasCuadrados* sumas) noexcept
+{
+    if (sumas != nullptr && canales <= 0)
+        sumas = nullptr;
+
     if (! conRetardoFraccional)
     {
         for (int ch = 0; ch < canales; ++ch)
             std::copy (canalesInternos[(size_t) ch].decimado, canalesInternos[(size_t) ch].decimado + n, salida[ch]);
+
+        if (sumas != nullptr)
+        {
+            double s = sumas->salida, o = sumas->deOtra;
+            for (int i = 0; i < n; ++i)
+            {
+                const float y = salida[0][i], x = sumas->otra[i];
+                s += y * y;
+                o += x * x;
+            }
+            sumas->salida = s;
+            sumas->deOtra = o;
+        }
+
         return;
     }
 
-    // The all-pass is a recursion, bound by the latency of its three operations per
-    // sample; two channels in one loop run two recursions side by side.
     int ch = 0;
     for (; ch + 1 < canales; ch += 2)
-        retrasarFraccion (canalesInternos[(size_t) ch], canalesInternos[(size_t) ch + 1], salida[ch], salida[ch + 1], n);
+    {
+        Canal* const par[] = { &canalesInternos[(size_t) ch], &canalesInternos[(size_t) ch + 1] };
+        float* const destinos[] = { salida[ch], salida[ch + 1] };
+        retrasarFraccion<2> (par, destinos, n, ch == 0 ? sumas : nullptr);
+    }
 
     if (ch < canales)
-        retrasarFraccion (canalesInternos[(size_t) ch], salida[ch], n);
-}
-
-// y[i] = x[i - 1] + alfa * (x[i] - y[i - 1]), with the framework's operation order.
-void Sobremuestreador::retrasarFraccion (Canal& c, float* destino, int n) noexcept
-{
-    float anterior = c.entradaAnterior, previa = c.salidaAnterior;
-
-    for (int i = 0; i < n; ++i)
     {
-        const float x = c.decimado[i];
-        previa = anterior + alfa * (x - previa);
-        anterior = x;
-        destino[i] = previa;
+        Canal* const uno[] = { &canalesInternos[(size_t) ch] };
+        float* const destino[] = { salida[ch] };
+        retrasarFraccion<1> (uno, destino, n, ch == 0 ? sumas : nullptr);
     }
-
-    c.entradaAnterior = anterior;
-    c.salidaAnterior = previa;
-}
-
-void Sobremuestreador::retrasarFraccion (Canal& a, Canal& b, float* destinoA, float* destinoB, int n) noexcept
-{
-    float anteriorA = a.entradaAnterior, previaA = a.salidaAnterior;
-    float anteriorB = b.entradaAnterior, previaB = b.salidaAnterior;
-
-    for (int i = 0; i < n; ++i)
-    {
-        const float xa = a.decimado[i], xb = b.decimado[i];
-        previaA = anteriorA + alfa * (xa - previaA);
-        previaB = anteriorB + alfa * (xb - previaB);
-        anteriorA = xa;
-        anteriorB = xb;
-        destinoA[i] = previaA;
-        destinoB[i] = previaB;
-    }
-
-    a.entradaAnterior = anteriorA;
-    a.salidaAnterior = previaA;
-    b.entradaAnterior = anteriorB;
-    b.salidaAnterior = previaB;
 }

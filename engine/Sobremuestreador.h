@@ -43,8 +43,20 @@ public:
     // in place before calling bajar with the same canales and n.
     float* const* subir (const float* const* entrada, int canales, int n) noexcept;
 
-    // The 4n oversampled samples of each channel back down to n host samples.
-    void bajar (float* const* salida, int canales, int n) noexcept;
+    // Sums of squares of n samples in double, sample after sample, each product rounded
+    // to float first: what the framework's getRMSLevel computes. salida is channel 0's
+    // output of bajar, deOtra that of otra (n samples, not written by bajar). They are
+    // taken inside the fractional delay, whose recursion leaves the core mostly idle.
+    struct SumasCuadrados
+    {
+        const float* otra = nullptr;
+        double salida = 0.0;
+        double deOtra = 0.0;
+    };
+
+    // The 4n oversampled samples of each channel back down to n host samples; with sumas
+    // (and canales > 0), also its sums of squares.
+    void bajar (float* const* salida, int canales, int n, SumasCuadrados* sumas = nullptr) noexcept;
 
 private:
     struct Filtro
@@ -75,8 +87,10 @@ private:
         float entradaAnterior = 0.0f, salidaAnterior = 0.0f;
     };
 
-    void retrasarFraccion (Canal& c, float* destino, int n) noexcept;
-    void retrasarFraccion (Canal& a, Canal& b, float* destinoA, float* destinoB, int n) noexcept;
+    void retrasarTodos (float* const* salida, int canales, int n, SumasCuadrados* sumas) noexcept;
+
+    template <std::size_t N>
+    void retrasarFraccion (Canal* const (&canales)[N], float* const (&destinos)[N], int n, SumasCuadrados* sumas) noexcept;
 
     Filtro subida1, subida2, bajada2, bajada1;
     std::vector<float> memoria;

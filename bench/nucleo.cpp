@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -107,6 +108,34 @@ namespace
         porFrame (estado, bloque);
     }
 
+    // The shaper alone on one channel's oversampled block (512 host samples at 4x), so a
+    // change to the curve's code shows apart from the filters' noise.
+    void curva (benchmark::State& estado, RutaSimd ruta)
+    {
+        if (! rutaDisponible (ruta))
+        {
+            estado.SkipWithError ("path not available on this CPU");
+            return;
+        }
+
+        const float c = (float) estado.range (0) / 100.0f;
+        const SaturacionVectorial saturacion (ruta);
+        constexpr int total = 4 * 512;
+        std::vector<float> entrada ((size_t) total), m ((size_t) total);
+        for (int i = 0; i < total; ++i)
+            entrada[(size_t) i] = 0.7f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 55.0 * i / (4.0 * frecuencia));
+
+        for (auto _ : estado)
+        {
+            std::copy (entrada.begin(), entrada.end(), m.begin());
+            saturacion.saturarBloque (m.data(), total, drive, c);
+            benchmark::DoNotOptimize (m.data());
+        }
+
+        estado.counters["ns_per_sample"] = benchmark::Counter ((double) estado.iterations() * total * 1.0e-9,
+                                                               benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
     // The framework's fractional delay line against the all-pass loop written out, on
     // what the sampler's last step sees: a stereo block at the host rate.
     void retardoFramework (benchmark::State& estado)
@@ -171,6 +200,11 @@ namespace
             for (const auto ruta : todasLasRutas)
                 benchmark::RegisterBenchmark ((std::string ("NucleoRampa/") + nombreRuta (ruta) + "/" + std::to_string (bloque)).c_str(),
                                               nucleo, ruta, true)->Args ({ bloque, 0 });
+
+        for (const auto ruta : todasLasRutas)
+            for (const int caracter : { 25, 55 })
+                benchmark::RegisterBenchmark ((std::string ("Curva/") + nombreRuta (ruta) + "/" + std::to_string (caracter)).c_str(),
+                                              curva, ruta)->Arg (caracter);
 
         benchmark::RegisterBenchmark ("RetardoFraccional/framework", retardoFramework)->Arg (512);
         benchmark::RegisterBenchmark ("RetardoFraccional/propio", retardoPropio)->Arg (512);

@@ -7,7 +7,7 @@
 
 namespace
 {
-    constexpr NucleosSimd tablaSse2 = tablaNucleos<xsimd::sse2, 4>();
+    constexpr NucleosSimd tablaSse2 = tablaNucleos<xsimd::sse2, 6>();
 }
 
 const NucleosSimd* nucleosSse2() noexcept

@@ -77,11 +77,13 @@ namespace
     // The shaper's constant, as float like the scalar definition's.
     constexpr float tanhSesgoVectorial = 0.24491866f;                  // tanh (0.25)
 
-    // The scalar definition's clip, NaN passed through as it does.
+    // The scalar definition's clip, NaN passed through as it does: the processor's max
+    // and min return their second operand when the comparison fails, so x itself for NaN
+    // (and -0 stays -0).
     template <class V>
     inline V limitar (V x) noexcept
     {
-        return xsimd::select (x < V (-1.0f), V (-1.0f), xsimd::select (x > V (1.0f), V (1.0f), x));
+        return xsimd::min (V (1.0f), xsimd::max (V (-1.0f), x));
     }
 
     // The curves of engine/Saturacion.h with the same float operations in the same order

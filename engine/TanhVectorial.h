@@ -122,10 +122,20 @@ namespace tanhVectorialDetalle
         const auto k = truncarAEntero<A> (kf);
 
         const auto [r, e, d] = reducirExpm1<A> (a, kf);
-        const V lejos = conExponente<A> (V (1.0f) + d, k) - V (1.0f);
-        const V cerca = xsimd::select (sinReducir, d, V (0.5f) * d - V (0.5f));
 
-        return xsimd::select (absA < V (expm1Diminuto), a, xsimd::select (kMenosUno, cerca, lejos));
+        // Neighbouring samples nearly always share a range: each result is formed only
+        // where some lane needs it, and a selection only where the lanes differ.
+        V z;
+        if (xsimd::all (kMenosUno))
+            z = xsimd::select (sinReducir, d, V (0.5f) * d - V (0.5f));
+        else if (xsimd::none (kMenosUno))
+            z = conExponente<A> (V (1.0f) + d, k) - V (1.0f);
+        else
+            z = xsimd::select (kMenosUno, xsimd::select (sinReducir, d, V (0.5f) * d - V (0.5f)),
+                               conExponente<A> (V (1.0f) + d, k) - V (1.0f));
+
+        const auto diminuto = absA < V (expm1Diminuto);
+        return xsimd::any (diminuto) ? xsimd::select (diminuto, a, z) : z;
     }
 
     // expm1 (a) for 2 <= a < 2 tanhSaturado, the arguments of tanh from 1 on (a = 2|x|):
@@ -143,8 +153,12 @@ namespace tanhVectorialDetalle
         // k <= 22: (1 - 2^-k) + d; above: (r - (e + 2^-k)) + 1.
         const V dosALaMenosK = xsimd::bitwise_cast<V> ((I (0x7f) - k) << 23);
         const V cerca = (V (1.0f) - dosALaMenosK) + d;
+        const auto hastaVeintidos = kf <= V (22.0f);
+        if (xsimd::all (hastaVeintidos))
+            return conExponente<A> (cerca, k);
+
         const V lejos = (r - (e + dosALaMenosK)) + V (1.0f);
-        return conExponente<A> (xsimd::select (kf <= V (22.0f), cerca, lejos), k);
+        return conExponente<A> (xsimd::select (hastaVeintidos, cerca, lejos), k);
     }
 
     // tanh (|x|) for |x| < 1: -t / (t + 2), t = expm1 (-2|x|).
@@ -162,7 +176,9 @@ namespace tanhVectorialDetalle
     {
         using V = xsimd::batch<float, A>;
         const V t = expm1Positivo<A> (absX + absX);
-        return xsimd::select (absX >= V (tanhSaturado), V (1.0f), V (1.0f) - V (2.0f) / (t + V (2.0f)));
+        const V z = V (1.0f) - V (2.0f) / (t + V (2.0f));
+        const auto saturado = absX >= V (tanhSaturado);
+        return xsimd::any (saturado) ? xsimd::select (saturado, V (1.0f), z) : z;
     }
 }
 
@@ -188,8 +204,13 @@ TANH_VECTORIAL_EN_LINEA xsimd::batch<float, A> tanhVectorial (xsimd::batch<float
         z = xsimd::select (bajoUno, tanhBajoUno<A> (absX), tanhDesdeUno<A> (absX));
 
     // The sign of x back on; tiny x (zeros and subnormals included) is returned as
-    // x (1 + x) like the library, NaN as a quiet NaN with its payload.
-    const V resultado = xsimd::select (absX < V (tanhDiminuto), x * (V (1.0f) + x), z ^ (x & V (-0.0f)));
+    // x (1 + x) like the library, NaN as a quiet NaN with its payload. Both are rare:
+    // one comparison (false for NaN) rules them out for the whole register.
+    const V conSigno = z ^ (x & V (-0.0f));
+    if (xsimd::all (absX >= V (tanhDiminuto)))
+        return conSigno;
+
+    const V resultado = xsimd::select (absX < V (tanhDiminuto), x * (V (1.0f) + x), conSigno);
     return xsimd::select (xsimd::isnan (x), x + x, resultado);
 }
 }

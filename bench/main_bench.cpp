@@ -1,4 +1,5 @@
 #include "bench/Aliasing.h"
+#include "bench/Pares.h"
 
 #include "bench/Correr.h"
 
@@ -53,6 +54,13 @@ namespace
             }
         }
 
+        // The framework chain's ns per stereo frame in blocks of 512, 0 if it did not run.
+        double nsReferencia512() const
+        {
+            const auto ref = tiempos.find ("Referencia/512");
+            return ref != tiempos.end() ? ref->second / 512.0 : 0.0;
+        }
+
     private:
         std::map<std::string, double> tiempos;
     };
@@ -65,6 +73,9 @@ int main (int argc, char** argv)
 
     if (! correrBenchmarks (argc, argv, reporte))
         return 1;
+
+    if (reporte.nsReferencia512() > 0.0)
+        imprimirPares (reporte.nsReferencia512());
 
     imprimirAliasing();
     return 0;

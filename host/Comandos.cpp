@@ -39,6 +39,9 @@ namespace comandos
         if (comando == "snapshot")
             return snapshot (*opciones);
 
+        if (comando == "time")
+            return tiempo (*opciones);
+
         return window (*opciones);
     }
 }

@@ -13,4 +13,5 @@ namespace comandos
     int render (const Opciones&);
     int snapshot (const Opciones&);
     int window (const Opciones&);
+    int tiempo (const Opciones&);
 }

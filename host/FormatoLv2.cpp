@@ -53,10 +53,10 @@ namespace anfitrion
         // one given), so the plug-in is picked by the URI its own bundle declares; an instance
         // must then come from the same format object, which holds what it loaded.
         juce::OwnedArray<juce::PluginDescription> describirCon (juce::LV2PluginFormat& formato, const juce::File& paquete,
-                                                                 juce::String& error)
+                                                                 juce::String& error, const juce::String& uriPedida = {})
         {
             juce::OwnedArray<juce::PluginDescription> tipos;
-            const auto uri = uriDelPaquete (paquete);
+            const auto uri = uriPedida.isNotEmpty() ? uriPedida : uriDelPaquete (paquete);
             const auto otraCopia = copiaInstaladaDe (uri, paquete);
 
             if (otraCopia.isNotEmpty())
@@ -72,7 +72,8 @@ namespace anfitrion
                 formato.findAllTypesForFile (tipos, uri);
 
             if (tipos.isEmpty())
-                error = "cannot load module " + paquete.getFullPathName() + ": no LV2 plug-in found in it";
+                error = uriPedida.isNotEmpty() ? "no LV2 plug-in " + uriPedida + " in " + paquete.getFullPathName()
+                                               : "cannot load module " + paquete.getFullPathName() + ": no LV2 plug-in found in it";
 
             return tipos;
         }
@@ -132,10 +133,11 @@ namespace anfitrion
             }
 
             // The framework's LV2 hosting names a patch parameter "des:" and its URI, which
-            // ends in ":" and the string ID.
+            // ends in ":" and the string ID, and a control port "sym:" and its symbol.
             bool nombraAlParametro (const juce::String& idAlojado, const juce::String& idTexto) const override
             {
-                return idTexto.isNotEmpty() && idAlojado.startsWith ("des:") && idAlojado.endsWith (":" + idTexto);
+                return idTexto.isNotEmpty()
+                    && ((idAlojado.startsWith ("des:") && idAlojado.endsWith (":" + idTexto)) || idAlojado == "sym:" + idTexto);
             }
         };
     }
@@ -174,6 +176,21 @@ namespace anfitrion
         juce::LV2PluginFormat formato;
         return describirCon (formato, paquete, error);
     }
+
+    std::unique_ptr<juce::AudioPluginInstance> cargarLv2 (const juce::File& paquete, const juce::String& uri,
+                                                          double frecuencia, int tamanoBloque, juce::String& error)
+    {
+        if (! formatoLv2()->comprobar (paquete, error))
+            return {};
+
+        juce::LV2PluginFormat formato;
+        const auto tipos = describirCon (formato, paquete, error, uri);
+
+        if (tipos.isEmpty())
+            return {};
+
+        return instanciarConElMarco (formato, *tipos.getFirst(), paquete, frecuencia, tamanoBloque, error);
+    }
 }
 #else
 namespace anfitrion
@@ -181,6 +198,13 @@ namespace anfitrion
     const Formato* formatoLv2() { return nullptr; }
     juce::String uriDelPaquete (const juce::File&) { return {}; }
     juce::OwnedArray<juce::PluginDescription> describirLv2 (const juce::File&, juce::String& error)
+    {
+        error = "this build hosts no LV2";
+        return {};
+    }
+
+    std::unique_ptr<juce::AudioPluginInstance> cargarLv2 (const juce::File&, const juce::String&, double, int,
+                                                          juce::String& error)
     {
         error = "this build hosts no LV2";
         return {};

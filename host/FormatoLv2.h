@@ -11,4 +11,8 @@ namespace anfitrion
 
     // What the framework's LV2 hosting finds in the bundle.
     juce::OwnedArray<juce::PluginDescription> describirLv2 (const juce::File& paquete, juce::String& error);
+
+    // An instance of the bundle's plug-in with that URI, for a bundle that holds several.
+    std::unique_ptr<juce::AudioPluginInstance> cargarLv2 (const juce::File& paquete, const juce::String& uri,
+                                                          double frecuencia, int tamanoBloque, juce::String& error);
 }

@@ -44,6 +44,15 @@ usage:
       the demo playing in real time, and prints what the message thread (the
       window's painting and timer) cost, in percent of one core.
 
+  brasko-host time [--module PATH] [--plugin URI] [--block N] [--seconds N]
+                   [--set ID=VALUE ...]
+      Times the plug-in's processing of a 55 Hz sine (0.7 peak, stereo, 48
+      kHz) in blocks of N samples (default 512) for N seconds (default 3)
+      and prints the best of five rounds in ns per stereo frame. A mono
+      plug-in runs as two instances, one per channel, as hosts run it. Any
+      LV2 plug-in can be timed: --plugin picks one of a bundle's plug-ins by
+      its URI, and --set also takes an LV2 control port's symbol.
+
   --scale S (0.5 to 4, default 1) gives the window the scale a host gives it
   on a HiDPI screen: the VST3 view's content scale factor, the LV2 UI's
   ui:scaleFactor, the CLAP GUI's scale.
@@ -88,6 +97,7 @@ module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
             { "render",   { "--module", "--block", "--set", "--keep-latency" } },
             { "snapshot", { "--module", "--demo", "--scale" } },
             { "window",   { "--module", "--demo", "--seconds", "--scale" } },
+            { "time",     { "--module", "--plugin", "--block", "--seconds", "--set" } },
         };
 
         // The value after a numeric option: only digits, within its range.
@@ -145,7 +155,7 @@ module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
             }
 
             const bool conValor = argumento == "--module" || argumento == "--block" || argumento == "--set"
-                               || argumento == "--seconds" || argumento == "--scale";
+                               || argumento == "--seconds" || argumento == "--scale" || argumento == "--plugin";
 
             if (conValor && i + 1 >= argumentos.size())
             {
@@ -180,6 +190,8 @@ module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
             {
                 if (! leerEntero (argumento, argumentos[++i], "a whole number", 1, 3600, opciones.segundos, error))
                     return {};
+
+                opciones.conSegundos = true;
             }
             else if (argumento == "--scale")
             {
@@ -193,6 +205,10 @@ module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
                 }
 
                 opciones.escala = (float) *numero;
+            }
+            else if (argumento == "--plugin")
+            {
+                opciones.plugin = argumentos[++i].trim();
             }
             else if (argumento == "--keep-latency")
             {

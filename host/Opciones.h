@@ -20,6 +20,8 @@ namespace comandos
         bool conservarLatencia = false;
         bool demo = false;
         int segundos = 20;
+        bool conSegundos = false;   // --seconds given
+        juce::String plugin;   // an LV2 plug-in's URI, for a bundle that holds several
         float escala = 1.0f;   // the window's, as a host on a HiDPI screen sets it
     };
 

@@ -14,7 +14,8 @@
 #      then, at 144 and 192 dpi (Windows' LogPixels), the host tool's snapshot of the VST3
 #      against the Linux window at scale 1 (tests/common/ventanas.py --scale) and the
 #      app's window at that many times its size;
-#   5. the engine's and the in-process tests cross-built, each run once;
+#   5. the engine's and the in-process tests cross-built, each run once; the engine's cost
+#      over the framework chain's (brasko_razon.exe), printed, indicative only;
 #   6. the installer: silent install, exactly the expected files and uninstall entry,
 #      silent uninstall, nothing left.
 # Nothing here runs on a real Windows machine.
@@ -37,7 +38,8 @@ linux_host=$BRASKO_HOST_BUILT
 source "$windows/artefacts.sh"
 for f in "$BRASKO_VST3_DLL_BUILT" "$BRASKO_CLAP_BUILT" "$BRASKO_STANDALONE_BUILT" "$BRASKO_HOST_BUILT" \
          "$BRASKO_INSTALLER_BUILT" "$BRASKO_CLAP_INFO_BUILT" \
-         "$windows/tests/tests_engine.exe" "$windows/tests/tests_in_process.exe" "$linux_host" "$linux_vst3"; do
+         "$windows/tests/tests_engine.exe" "$windows/tests/tests_in_process.exe" "$windows/bench/brasko_razon.exe" \
+         "$linux_host" "$linux_vst3"; do
     [ -e "$f" ] || { echo "missing: $f (build both trees first)" >&2; exit 1; }
 done
 
@@ -234,6 +236,16 @@ for tests in tests_engine tests_in_process; do
         fail "$tests"
     fi
 done
+
+# --- 5b. speed under Wine: indicative only (Wine's own overhead, a shared machine) -------
+step "speed of the Windows build under Wine: ours over the framework chain, both built for Windows"
+if wine_run "$windows/bench/brasko_razon.exe" 2>&1 | tr -d '\r' > "$work/brasko_razon.log" \
+        && grep -q 'x the framework chain' "$work/brasko_razon.log"; then
+    grep -E 'ns per frame' "$work/brasko_razon.log"
+else
+    cat "$work/brasko_razon.log"
+    fail "brasko_razon.exe"
+fi
 
 # --- 6. installer ---------------------------------------------------------------------
 step "installer: silent install and uninstall under Wine"

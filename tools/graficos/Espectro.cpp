@@ -81,7 +81,11 @@ namespace graficos
             return a;
         }
 
-        juce::String db (float nivel) { return utf8 (nivel < 0.0f ? "−" : "") + juce::String (std::abs (nivel), 0); }
+        juce::String db (float nivel)
+        {
+            const auto entero = juce::roundToInt (nivel);
+            return utf8 (entero < 0 ? "−" : "") + juce::String (std::abs (entero));
+        }
 
         void panel (juce::Graphics& g, const EstiloBrasko& estilo, juce::Rectangle<float> zona, const juce::String& titulo,
                     const Analisis& a)
@@ -127,18 +131,25 @@ namespace graficos
             g.setColour (colorAmarillo);
             g.strokePath (trazo, juce::PathStrokeType (1.4f));
 
-            g.setFont (estilo.fuente (10.0f, 1));
+            // Each harmonic's dot carries its order; the levels are listed at the top right,
+            // where the harmonics sit too close together on a log axis to carry them.
+            auto lista = juce::Rectangle<float> (area.getRight() - 78.0f, area.getY() + 2.0f, 76.0f, 12.0f);
             for (const auto& [orden, nivel] : a.armonicos)
             {
+                g.setColour (colorCrema);
+                g.setFont (estilo.fuente (10.0f, 1));
+                g.drawText ("H" + juce::String (orden) + "  " + (nivel < -96.0f ? utf8 ("< −96") : db (nivel)) + " dB",
+                            lista, juce::Justification::centredLeft, false);
+                lista.translate (0.0f, 12.0f);
+
                 if (nivel < -96.0f)
                     continue;
 
                 const auto px = x (orden * tono), py = y (nivel);
-                g.setColour (colorCrema);
                 g.fillEllipse (px - 2.5f, py - 2.5f, 5.0f, 5.0f);
-                const auto alto = orden % 2 == 0 ? 26.0f : 14.0f;   // even and odd on two rows
-                g.drawText ("H" + juce::String (orden) + " " + db (nivel),
-                            juce::Rectangle<float> (px - 26.0f, py - alto - 2.0f, 52.0f, 12.0f), juce::Justification::centred, false);
+                g.setFont (estilo.fuente (9.0f, 1));
+                g.drawText (juce::String (orden), juce::Rectangle<float> (px - 8.0f, py - 15.0f, 16.0f, 11.0f),
+                            juce::Justification::centred, false);
             }
         }
     }

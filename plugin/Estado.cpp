@@ -67,15 +67,21 @@ namespace
     // The framework's XML parser (7.0.5) never returns from a processing instruction
     // ("<?...?>") inside an element when text follows it: it skips the instruction as
     // white space, finds no tag, steps back to read text, and stops at the instruction's
-    // "<" again. A saved state holds one instruction only, the declaration at its start;
-    // a block with another is not ours.
+    // "<" again. A saved state holds one instruction only, the declaration at the very
+    // start of its text (after the block's 8 bytes of framing); a block with one anywhere
+    // else is not ours.
     bool conInstruccionesInternas (const void* datos, int tamano)
     {
         const auto* inicio = static_cast<const char*> (datos);
         const auto* fin = inicio + juce::jmax (0, tamano);
+        const auto* texto = inicio + juce::jmin (8, juce::jmax (0, tamano));
         const char marca[] = { '<', '?' };
-        const auto* primera = std::search (inicio, fin, std::begin (marca), std::end (marca));
-        return primera != fin && std::search (primera + 2, fin, std::begin (marca), std::end (marca)) != fin;
+        const auto* primera = std::search (texto, fin, std::begin (marca), std::end (marca));
+
+        if (primera == fin)
+            return false;
+
+        return primera != texto || std::search (primera + 2, fin, std::begin (marca), std::end (marca)) != fin;
     }
 
     // The parser steps over a character by its first byte's length, past the text's end

@@ -204,6 +204,10 @@ TEST (Estado, EntradasMalasNoCambianNada)
         // The framework's parser (7.0.5) never returns from this one: a processing
         // instruction inside an element, then text (found by fuzzing).
         { "processing instruction in content", bloqueEstado (documento ("BRASKO808", "<PARAM id=\"drive\" value=\"1\"/><?x y?>z")), todo },
+        // ... and the same with the declaration itself inside an element, the only one in
+        // the text (found by fuzzing).
+        { "the declaration inside an element", bloqueEstado ("<BRASKO808><PARAM id=\"drive\" value=\"1\"/>"
+                                                             "<?xml version=\"1.0\"?>z</BRASKO808>"), todo },
         // Bytes that are not UTF-8 make the parser read past the text's end (found by fuzzing).
         { "not UTF-8", bloqueCrudo ("<?xml version=\"1.0\"?><BRASKO808><PARAM id=\"drive\" value=\"1\"/>"
                                     "\xff\xff\xff\xff\xff\xff\xff</BRASKO808>"), todo },

@@ -12,16 +12,18 @@ namespace comandos
 {
     namespace
     {
-        bool deUnSoloColor (const juce::Image& imagen)
+        // A window that has not painted yet: nearly all of it the colour at its centre (an
+        // embedded window not yet drawn is black but for a line or two of its frame).
+        bool casiDeUnSoloColor (const juce::Image& imagen)
         {
-            const auto primero = imagen.getPixelAt (0, 0);
+            const auto centro = imagen.getPixelAt (imagen.getWidth() / 2, imagen.getHeight() / 2);
+            juce::int64 iguales = 0;
 
             for (int y = 0; y < imagen.getHeight(); ++y)
                 for (int x = 0; x < imagen.getWidth(); ++x)
-                    if (imagen.getPixelAt (x, y) != primero)
-                        return false;
+                    iguales += imagen.getPixelAt (x, y) == centro ? 1 : 0;
 
-            return true;
+            return (double) iguales >= 0.98 * imagen.getWidth() * imagen.getHeight();
         }
 
         bool igualesPixelAPixel (const juce::Image& a, const juce::Image& b)
@@ -59,7 +61,7 @@ namespace comandos
 
         // A window paints on its plug-in's schedule (an LV2 window only as the host's
         // idle calls reach it), and a busy machine can delay it by seconds: the picture is
-        // the first one that is painted (not a single colour) and equal to the one taken
+        // the first one that is painted (not nearly a single colour) and equal to the one taken
         // a quarter of a second before, some eight of the window's refresh ticks.
         constexpr double plazoMs = 120000.0;
         const auto inicio = juce::Time::getMillisecondCounterHiRes();
@@ -77,7 +79,7 @@ namespace comandos
                 break;
             }
 
-            quieto = recorte.isValid() && ! deUnSoloColor (nuevo) && igualesPixelAPixel (nuevo, recorte);
+            quieto = recorte.isValid() && ! casiDeUnSoloColor (nuevo) && igualesPixelAPixel (nuevo, recorte);
             recorte = nuevo;
         }
 

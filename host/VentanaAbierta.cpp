@@ -36,13 +36,14 @@ namespace comandos
             return false;
         }
 
+        editor->setTopLeftPosition (40, 40);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+
         // As a host does on a HiDPI screen: the plug-in draws its window that much larger.
         if (opciones.escala != 1.0f)
             editor->setScaleFactor (opciones.escala);
 
-        editor->setTopLeftPosition (40, 40);
-        editor->addToDesktop (0);
-        editor->setVisible (true);
         return true;
     }
 

@@ -70,9 +70,16 @@ start_virtual_display || exit 1
 stop() { wineserver -k 2>/dev/null || true; stop_virtual_display; }
 trap stop EXIT
 
+# Once seen to fail at once with nothing said on a loaded machine: what it said is shown
+# and it runs once more before the check gives up.
+boot_prefix() { wineboot -i > "$work/wineboot.log" 2>&1 && [ -f "$WINEPREFIX/system.reg" ]; }
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     step "creating the Wine prefix $WINEPREFIX"
-    wineboot -i > "$work/wineboot.log" 2>&1
+    if ! boot_prefix; then
+        echo "wineboot failed (exit or no system.reg); what it said:"; cat "$work/wineboot.log"
+        wineserver -k 2>/dev/null || true
+        boot_prefix || { cat "$work/wineboot.log"; echo "FAILED: creating the Wine prefix"; exit 1; }
+    fi
 fi
 
 # Bookworm's wine says on every start that the 32-bit half is missing: not needed here.

@@ -70,9 +70,15 @@ start_virtual_display || exit 1
 stop() { wineserver -k 2>/dev/null || true; stop_virtual_display; }
 trap stop EXIT
 
-# Once seen to fail at once with nothing said on a loaded machine: what it said is shown
-# and it runs once more before the check gives up.
-boot_prefix() { wineboot -i > "$work/wineboot.log" 2>&1 && [ -f "$WINEPREFIX/system.reg" ]; }
+# The registry files are written by wineserver when it ends: wait for that before looking
+# for them. Once seen to fail at once with nothing said on a loaded machine: what it said
+# is shown and it runs once more before the check gives up.
+boot_prefix() {
+    local rc=0
+    wineboot -i > "$work/wineboot.log" 2>&1 || rc=$?
+    wineserver -w 2>/dev/null || true
+    [ $rc -eq 0 ] && [ -f "$WINEPREFIX/system.reg" ]
+}
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     step "creating the Wine prefix $WINEPREFIX"
     if ! boot_prefix; then

@@ -189,11 +189,14 @@ run_app() {
     # quit.) The framework may replace its first native window while it starts up, and a
     # click on a window being replaced is lost: the click is repeated on whichever window
     # bears the name until the app quits. Under Wine it takes 10 to 15 s to quit.
+    # While it starts, a window of that name can also be a 1 x 1 stand-in: only a window of
+    # the app's size is measured and clicked, and a click that misses is simply repeated.
     for _ in $(seq 60); do
         window=$(xdotool search --name "^$product\$" 2>/dev/null | head -1)
-        if [ -n "$window" ] && eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)"; then
+        if [ -n "$window" ] && eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" \
+                && [ "${WIDTH:-0}" -ge 200 ] && [ "${HEIGHT:-0}" -ge 100 ]; then
             [ -n "$app_size" ] || app_size="$WIDTH $HEIGHT"
-            xdotool mousemove $((X + WIDTH - 18 * dpi / 96)) $((Y + 14 * dpi / 96)) click 1
+            xdotool mousemove $((X + WIDTH - 18 * dpi / 96)) $((Y + 14 * dpi / 96)) click 1 || true
         fi
         for _ in $(seq 25); do kill -0 "$app" 2>/dev/null || break 2; sleep 0.2; done
     done

@@ -227,8 +227,11 @@ for dpi in 144 192; do
     wine_run "$BRASKO_HOST_BUILT" snapshot "$(windows_path "$work/window-windows-$dpi.png")" \
          --module "$(windows_path "$BRASKO_VST3_BUILT")" --demo > "$work/snapshot-$dpi.log" \
         || { cat "$work/snapshot-$dpi.log"; fail "Windows snapshot at $dpi dpi"; }
-    "$python" "$here/../common/ventanas.py" "$work/window-linux.png" "$work/window-windows-$dpi.png" \
-        Linux "Windows at $dpi dpi" --scale "$scale" || fail "the Windows window at $dpi dpi"
+    # Against the same window at 96 dpi (step 3, itself within 1 px of Linux's): Windows
+    # places its glyphs on whole pixels at every size, so a text 1 px off Linux's at 96 dpi
+    # is S px off Linux's scaled, and only its own window at 96 dpi tells the scaling apart.
+    "$python" "$here/../common/ventanas.py" "$work/window-windows.png" "$work/window-windows-$dpi.png" \
+        "Windows at 96 dpi" "Windows at $dpi dpi" --scale "$scale" || fail "the Windows window at $dpi dpi"
     run_app "$dpi"
     if [ -n "$app_size_96" ] && [ -n "$app_size" ]; then
         read -r w96 h96 <<< "$app_size_96"

@@ -373,6 +373,10 @@ TEST (EditorControles, SiguenAlAnfitrionEnElTickSinDevolverleNada)
     };
 
     EditorAbierto e;
+    // The ticks here are the test's own: the editor's timer, on a slow machine (seen under
+    // Wine), could tick between the host's change and the first check.
+    static_cast<juce::Timer&> (*e.editor).stopTimer();
+
     auto mostrado = [&] (Parametro p) -> float
     {
         if (p == Parametro::compensar || p == Parametro::techo)

@@ -365,6 +365,11 @@ local function probarSesion(carpeta, nombreSesion, opciones, muestrasRango, numC
         salida("params", 0)
         salida("latency", 0)
     end
+    if opciones.plugin ~= "none" then
+        -- The session takes a plug-in's latency into the track's on a thread of its own: a
+        -- busy machine shows the track without it for a moment. Wait for it.
+        esperar(function() return ruta:signal_latency() ~= 0 end, ESPERA_MAXIMA_S)
+    end
     salida("route_latency", ruta:signal_latency())
 
     if opciones.roll ~= "0" then

@@ -62,10 +62,12 @@ stress=${BRASKO_SANITIZER_STRESS:-0.1}
 
 stage "clang 22: AddressSanitizer + UndefinedBehaviorSanitizer (Debug), and the fuzz targets"
 # One build serves both: every target compiled with the sanitizers and the fuzzer's
-# coverage; the fuzz targets each run BRASKO_FUZZ_SECONDS on their seeds.
+# coverage; the fuzz targets each run BRASKO_FUZZ_SECONDS on their seeds. Never with
+# -Werror: clang 22 warns about the framework's own headers, which our files include (the
+# GCC builds above keep our sources warning-free).
 configure "$BUILD-clang" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
           -DBRASKO_SANITIZERS=address,undefined -DBRASKO_FUZZ=ON \
-          -DBRASKO_FUZZ_SECONDS="${BRASKO_FUZZ_SECONDS:-20}" "${werror[@]}"
+          -DBRASKO_FUZZ_SECONDS="${BRASKO_FUZZ_SECONDS:-20}" -DBRASKO_WERROR=OFF
 build "$BUILD-clang" tests_engine tests_in_process tests_hosted tests_lv2 \
       fuzz_estado fuzz_parametros fuzz_audio fuzz_estado_vst3 fuzz_estado_lv2 fuzz_opciones_lv2 fuzz_eventos_lv2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \

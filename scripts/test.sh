@@ -73,7 +73,8 @@ build "$BUILD-clang" tests_engine tests_in_process tests_hosted tests_lv2 \
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tests/ubsan.supp" \
-BRASKO_STRESS=$stress run_tests "$BUILD-clang" -L 'engine|in_process|hosted|lv2|fuzz'
+BRASKO_STRESS=$stress run_tests "$BUILD-clang" -L 'engine|in_process|hosted|lv2|fuzz' \
+    -E '^(lv2\.DebianTools|clap\.ClapInfo)$'   # outside tools on the built files: stage 1's
 stage_done
 
 stage "ThreadSanitizer: in-process threaded tests"

@@ -162,6 +162,30 @@ bool CorridaLv2::leerNumero (const LV2_Atom* atomo, float& valor) const noexcept
 
 // What the window changed since the last run, the latest value of each parameter; what
 // does not fit the host's buffer stays for the next run.
+
+namespace
+{
+    // An event that did not fit whole is taken out whole: the forge's position and the
+    // sequence's size go back to where they were before it, so the host never reads half an
+    // event (and every frame opened for it is closed first).
+    struct Deshacer
+    {
+        LV2_Atom_Forge& forja;
+        LV2_Atom* secuencia;
+        const uint32_t offset, tamano;
+
+        Deshacer (LV2_Atom_Forge& f, LV2_Atom_Forge_Frame& marco)
+            : forja (f), secuencia (lv2_atom_forge_deref (&f, marco.ref)),
+              offset (f.offset), tamano (secuencia->size) {}
+
+        void operator()() const noexcept
+        {
+            forja.offset = offset;
+            secuencia->size = tamano;
+        }
+    };
+}
+
 void CorridaLv2::escribirEventos() noexcept
 {
     auto* salida = static_cast<LV2_Atom_Sequence*> (puertos[eventosSalida]);
@@ -181,29 +205,39 @@ void CorridaLv2::escribirEventos() noexcept
             continue;
 
         const auto valor = p.paraElAnfitrion.load();
+        const Deshacer deshacer (forja, secuencia);
         LV2_Atom_Forge_Frame objeto;
+        bool abierto = false;
         const bool cabe = lv2_atom_forge_frame_time (&forja, 0) != 0
-                       && lv2_atom_forge_object (&forja, &objeto, 0, patchSet) != 0
+                       && (abierto = lv2_atom_forge_object (&forja, &objeto, 0, patchSet) != 0)
                        && lv2_atom_forge_key (&forja, patchPropiedad) != 0 && lv2_atom_forge_urid (&forja, p.urid) != 0
                        && lv2_atom_forge_key (&forja, patchValor) != 0 && lv2_atom_forge_float (&forja, valor) != 0;
 
+        if (abierto)
+            lv2_atom_forge_pop (&forja, &objeto);
+
         if (! cabe)
         {
+            deshacer();
             p.pendienteParaElAnfitrion = true;
             break;
         }
-
-        lv2_atom_forge_pop (&forja, &objeto);
     }
 
     if (estadoCambiado.exchange (false))
     {
+        const Deshacer deshacer (forja, secuencia);
         LV2_Atom_Forge_Frame objeto;
 
         if (lv2_atom_forge_frame_time (&forja, 0) != 0 && lv2_atom_forge_object (&forja, &objeto, 0, estadoCambiadoUrid) != 0)
+        {
             lv2_atom_forge_pop (&forja, &objeto);
+        }
         else
+        {
+            deshacer();
             estadoCambiado = true;
+        }
     }
 
     lv2_atom_forge_pop (&forja, &secuencia);

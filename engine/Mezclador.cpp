@@ -191,27 +191,9 @@ void Mezclador::mezclar (juce::AudioBuffer<float>& humedo, int canales, bool tec
 void Mezclador::mezclarEstable (juce::AudioBuffer<float>& humedo, int canales, bool techo,
                                 float& picoEntrada, float& picoSalida) noexcept
 {
-    const int n = humedo.getNumSamples();
     const GananciasFijas g { mezclaSuavizada.getTargetValue(), salidaSuavizada.getTargetValue(),
                              compensacionSuavizada.getTargetValue(), puenteSuavizado.getTargetValue() };
-    auto* const* muestras = humedo.getArrayOfWritePointers();
-
-    int ch = 0;
-    for (; ch + 1 < canales; ch += 2)
-    {
-        const float* retrasado[] = { lineaSeca (ch), lineaSeca (ch + 1) };
-        const float* actual[] = { getSeco (ch), getSeco (ch + 1) };
-        terminar<2, false> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch, dcSalidaAnterior.data() + ch,
-                            n, g, coeficienteDc, techo, picoEntrada, picoSalida);
-    }
-
-    if (ch < canales)
-    {
-        const float* retrasado[] = { lineaSeca (ch) };
-        const float* actual[] = { getSeco (ch) };
-        terminar<1, false> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch, dcSalidaAnterior.data() + ch,
-                            n, g, coeficienteDc, techo, picoEntrada, picoSalida);
-    }
+    terminarCanales<false> (humedo, canales, g, techo, picoEntrada, picoSalida);
 }
 
 // Ramps advance once per host-rate sample, shared by all channels: taken for the whole
@@ -243,6 +225,15 @@ void Mezclador::mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales,
     puenteSuavizado = puente;
 
     const GananciasEnRampa g { rampaMezcla.data(), rampaSalida.data(), rampaCompensacion.data(), rampaPuente.data() };
+    terminarCanales<true> (humedo, canales, g, techo, picoEntrada, picoSalida);
+}
+
+// Channels two at a time side by side (their recursions overlap), an odd last one alone.
+template <bool siemprePuente, class Ganancias>
+void Mezclador::terminarCanales (juce::AudioBuffer<float>& humedo, int canales, const Ganancias& g, bool techo,
+                                 float& picoEntrada, float& picoSalida) noexcept
+{
+    const int n = humedo.getNumSamples();
     auto* const* muestras = humedo.getArrayOfWritePointers();
 
     int ch = 0;
@@ -250,16 +241,16 @@ void Mezclador::mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales,
     {
         const float* retrasado[] = { lineaSeca (ch), lineaSeca (ch + 1) };
         const float* actual[] = { getSeco (ch), getSeco (ch + 1) };
-        terminar<2, true> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch, dcSalidaAnterior.data() + ch,
-                           n, g, coeficienteDc, techo, picoEntrada, picoSalida);
+        terminar<2, siemprePuente> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch, dcSalidaAnterior.data() + ch,
+                                    n, g, coeficienteDc, techo, picoEntrada, picoSalida);
     }
 
     if (ch < canales)
     {
         const float* retrasado[] = { lineaSeca (ch) };
         const float* actual[] = { getSeco (ch) };
-        terminar<1, true> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch, dcSalidaAnterior.data() + ch,
-                           n, g, coeficienteDc, techo, picoEntrada, picoSalida);
+        terminar<1, siemprePuente> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch, dcSalidaAnterior.data() + ch,
+                                    n, g, coeficienteDc, techo, picoEntrada, picoSalida);
     }
 }
 

@@ -41,6 +41,9 @@ private:
                          float& picoEntrada, float& picoSalida) noexcept;
     void mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales, bool techo,
                            float& picoEntrada, float& picoSalida) noexcept;
+    template <bool siemprePuente, class Ganancias>
+    void terminarCanales (juce::AudioBuffer<float>& humedo, int canales, const Ganancias& g, bool techo,
+                          float& picoEntrada, float& picoSalida) noexcept;
     void avanzarSeco (int n, int canales) noexcept;
 
     float* lineaSeca (int canal) noexcept { return seco.data() + (size_t) canal * (size_t) anchoSeco; }

@@ -86,6 +86,12 @@ namespace
         return xsimd::min (V (1.0f), xsimd::max (V (-1.0f), x));
     }
 
+    template <class V>
+    inline tanhVectorialDetalle::Par<V> limitar (tanhVectorialDetalle::Par<V> x) noexcept
+    {
+        return { limitar (x.a), limitar (x.b) };
+    }
+
     // The curves of engine/Saturacion.h with the same float operations in the same order
     // and tanhVectorial for std::tanh, so every lane gives saturar's bits.
     template <class V>
@@ -132,10 +138,30 @@ namespace
         using V = xsimd::batch<float, A>;
         constexpr int w = (int) V::size;
 
+        // Four registers at a time (a pair of pairs, see Par): measured, four chains in
+        // flight run the curve about a quarter faster than one, and eight no faster than
+        // four once the filters run beside it. What is left goes one register at a time.
+        using Par = tanhVectorialDetalle::Par<V>;
+        using Cuatro = tanhVectorialDetalle::Par<Par>;
+
         auto recorrer = [&] (auto&& curva)
         {
             const V gv (g);
             int i = 0;
+
+            auto cargarPar = [&] (int j) { return Par (gv * V::load_unaligned (m + j), gv * V::load_unaligned (m + j + w)); };
+            auto guardarPar = [&] (int j, Par y)
+            {
+                y.a.store_unaligned (m + j);
+                y.b.store_unaligned (m + j + w);
+            };
+
+            for (; i + 4 * w <= total; i += 4 * w)
+            {
+                const Cuatro y = curva (Cuatro (cargarPar (i), cargarPar (i + 2 * w)));
+                guardarPar (i, y.a);
+                guardarPar (i + 2 * w, y.b);
+            }
 
             for (; i + w <= total; i += w)
                 curva (gv * V::load_unaligned (m + i)).store_unaligned (m + i);
@@ -155,14 +181,13 @@ namespace
 
         if (c <= 0.5f)
         {
-            const V k (2.0f * c), unoMenosK (1.0f - 2.0f * c);
-            recorrer ([&] (V x) { return mitadSuave (x, k, unoMenosK); });
+            const float k = 2.0f * c, unoMenosK = 1.0f - 2.0f * c;
+            recorrer ([&] (auto x) TANH_VECTORIAL_ATRIBUTO_EN_LINEA { using T = decltype (x); return mitadSuave (x, T (k), T (unoMenosK)); });
         }
         else
         {
-            const float b = (c - 0.5f) * 2.0f;
-            const V bv (b), unoMenosB (1.0f - b);
-            recorrer ([&] (V x) { return mitadDura (x, bv, unoMenosB); });
+            const float b = (c - 0.5f) * 2.0f, unoMenosB = 1.0f - b;
+            recorrer ([&] (auto x) TANH_VECTORIAL_ATRIBUTO_EN_LINEA { using T = decltype (x); return mitadDura (x, T (b), T (unoMenosB)); });
         }
     }
 

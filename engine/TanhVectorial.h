@@ -65,15 +65,7 @@ namespace tanhVectorialDetalle
     template <class A> inline auto esNan (xsimd::batch<float, A> v) noexcept         { return xsimd::isnan (v); }
     // float -> int32 rounding toward zero, and back; the bits of a float as int32, and back.
     template <class A> inline auto truncarAEntero (xsimd::batch<float, A> v) noexcept     { return xsimd::to_int (v); }
-    // The float of truncarAEntero (v), k; with SSE4.1 rounded in place, off the conversion's
-    // two steps (the same value for every |v| < 2^31).
-    template <class A> inline auto truncado (xsimd::batch<float, A> v, xsimd::batch<std::int32_t, A> k) noexcept
-    {
-        if constexpr (std::is_base_of_v<xsimd::sse4_1, A>)
-            return xsimd::trunc (v);
-        else
-            return xsimd::to_float (k);
-    }
+    template <class A> inline auto aFlotante (xsimd::batch<std::int32_t, A> v) noexcept   { return xsimd::to_float (v); }
     template <class A> inline auto bitsDe (xsimd::batch<float, A> v) noexcept             { return xsimd::bitwise_cast<xsimd::batch<std::int32_t, A>> (v); }
     template <class A> inline auto flotanteDeBits (xsimd::batch<std::int32_t, A> v) noexcept { return xsimd::bitwise_cast<xsimd::batch<float, A>> (v); }
 
@@ -115,7 +107,7 @@ namespace tanhVectorialDetalle
     template <class T> inline auto absoluto (Par<T> v) noexcept        { return Par<T> { absoluto (v.a), absoluto (v.b) }; }
     template <class T> inline auto esNan (Par<T> v) noexcept           { return Par<decltype (esNan (v.a))> { esNan (v.a), esNan (v.b) }; }
     template <class T> inline auto truncarAEntero (Par<T> v) noexcept  { return Par<decltype (truncarAEntero (v.a))> { truncarAEntero (v.a), truncarAEntero (v.b) }; }
-    template <class T, class I> inline auto truncado (Par<T> v, Par<I> k) noexcept { return Par<T> { truncado (v.a, k.a), truncado (v.b, k.b) }; }
+    template <class T> inline auto aFlotante (Par<T> v) noexcept       { return Par<decltype (aFlotante (v.a))> { aFlotante (v.a), aFlotante (v.b) }; }
     template <class T> inline auto bitsDe (Par<T> v) noexcept          { return Par<decltype (bitsDe (v.a))> { bitsDe (v.a), bitsDe (v.b) }; }
     template <class T> inline auto flotanteDeBits (Par<T> v) noexcept  { return Par<decltype (flotanteDeBits (v.a))> { flotanteDeBits (v.a), flotanteDeBits (v.b) }; }
 
@@ -185,10 +177,9 @@ namespace tanhVectorialDetalle
     template <class V>
     TANH_VECTORIAL_EN_LINEA V expm1Positivo (V a) noexcept
     {
-        const V v = V (inversoLn2) * a + V (0.5f);
-        const auto k = truncarAEntero (v);
+        const auto k = truncarAEntero (V (inversoLn2) * a + V (0.5f));
         using I = std::remove_const_t<decltype (k)>;
-        const V kf = truncado (v, k);
+        const V kf = aFlotante (k);
         V r, e, d;
         reducirExpm1<V> (a, kf, r, e, d);
 

@@ -160,9 +160,6 @@ bool CorridaLv2::leerNumero (const LV2_Atom* atomo, float& valor) const noexcept
     return true;
 }
 
-// What the window changed since the last run, the latest value of each parameter; what
-// does not fit the host's buffer stays for the next run.
-
 namespace
 {
     // An event that did not fit whole is taken out whole: the forge's position and the
@@ -186,6 +183,8 @@ namespace
     };
 }
 
+// What the window changed since the last run, the latest value of each parameter; what
+// does not fit the host's buffer stays for the next run.
 void CorridaLv2::escribirEventos() noexcept
 {
     auto* salida = static_cast<LV2_Atom_Sequence*> (puertos[eventosSalida]);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace
 {
@@ -16,8 +17,9 @@ namespace
 
     // One output sample: linear blend with the compensation on the wet term only,
     // DC blocker, output level, optional ceiling.
+    template <bool techo>
     inline float terminarMuestra (float humedo, float seco, float m, float o, float k, float r,
-                                  float& dcEntrada, float& dcSalida, bool techo) noexcept
+                                  float& dcEntrada, float& dcSalida) noexcept
     {
         const float y = (m * humedo) * k + (1.0f - m) * seco;
         const float z = r * dcSalida + (y - dcEntrada);
@@ -27,6 +29,7 @@ namespace
         const float q = z * o;
         return techo ? juce::jlimit (-1.0f, 1.0f, q) : q;
     }
+
 
     struct GananciasFijas
     {
@@ -52,10 +55,10 @@ namespace
     // per sample) is what bounds this loop, so two channels side by side cost about what
     // one does. Every state lives in locals: through references or members it would
     // travel through memory on every sample.
-    template <int N, bool siemprePuente, class Ganancias>
+    template <int N, bool techo, bool conPuente, class Ganancias>
     void terminar (float* const* muestrasCanales, const float* const* retrasadoCanales,
                    const float* const* actualCanales, float* dcEntradaCanales, float* dcSalidaCanales,
-                   int n, const Ganancias& g, float r, bool techo, float& picoEntrada, float& picoSalida) noexcept
+                   int n, const Ganancias& g, float r, float& picoEntrada, float& picoSalida) noexcept
     {
         float* muestras[static_cast<size_t> (N)];
         const float* retrasado[static_cast<size_t> (N)];
@@ -75,15 +78,15 @@ namespace
 
         for (int i = 0; i < n; ++i)
         {
-            const float m = g.mezcla (i), o = g.salida (i), k = g.compensacion (i), p = g.puente (i);
+            const float m = g.mezcla (i), o = g.salida (i), k = g.compensacion (i);
 
             for (int j = 0; j < N; ++j)
             {
                 const float d = retrasado[j][i];
-                float q = terminarMuestra (muestras[j][i], d, m, o, k, r, dcEntrada[j], dcSalida[j], techo);
+                float q = terminarMuestra<techo> (muestras[j][i], d, m, o, k, r, dcEntrada[j], dcSalida[j]);
 
-                if (siemprePuente || p > 0.0f)
-                    q = puentear (q, d, p);
+                if constexpr (conPuente)
+                    q = puentear (q, d, g.puente (i));
 
                 // A largest magnitude does not depend on the order it is taken in.
                 pe = std::max (pe, std::abs (actual[j][i]));
@@ -193,7 +196,7 @@ void Mezclador::mezclarEstable (juce::AudioBuffer<float>& humedo, int canales, b
 {
     const GananciasFijas g { mezclaSuavizada.getTargetValue(), salidaSuavizada.getTargetValue(),
                              compensacionSuavizada.getTargetValue(), puenteSuavizado.getTargetValue() };
-    terminarCanales<false> (humedo, canales, g, techo, picoEntrada, picoSalida);
+    terminarCanales (humedo, canales, g, g.p > 0.0f, techo, picoEntrada, picoSalida);
 }
 
 // Ramps advance once per host-rate sample, shared by all channels: taken for the whole
@@ -225,33 +228,48 @@ void Mezclador::mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales,
     puenteSuavizado = puente;
 
     const GananciasEnRampa g { rampaMezcla.data(), rampaSalida.data(), rampaCompensacion.data(), rampaPuente.data() };
-    terminarCanales<true> (humedo, canales, g, techo, picoEntrada, picoSalida);
+    terminarCanales (humedo, canales, g, true, techo, picoEntrada, picoSalida);
 }
 
 // Channels two at a time side by side (their recursions overlap), an odd last one alone.
-template <bool siemprePuente, class Ganancias>
-void Mezclador::terminarCanales (juce::AudioBuffer<float>& humedo, int canales, const Ganancias& g, bool techo,
-                                 float& picoEntrada, float& picoSalida) noexcept
+// The ceiling and the bypass blend hold for the whole block: each combination runs a loop
+// of its own, with no test per sample.
+template <class Ganancias>
+void Mezclador::terminarCanales (juce::AudioBuffer<float>& humedo, int canales, const Ganancias& g, bool conPuente,
+                                 bool techo, float& picoEntrada, float& picoSalida) noexcept
 {
     const int n = humedo.getNumSamples();
     auto* const* muestras = humedo.getArrayOfWritePointers();
 
-    int ch = 0;
-    for (; ch + 1 < canales; ch += 2)
+    auto correr = [&] (auto techoFijo, auto puenteFijo)
     {
-        const float* retrasado[] = { lineaSeca (ch), lineaSeca (ch + 1) };
-        const float* actual[] = { getSeco (ch), getSeco (ch + 1) };
-        terminar<2, siemprePuente> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch, dcSalidaAnterior.data() + ch,
-                                    n, g, coeficienteDc, techo, picoEntrada, picoSalida);
-    }
+        constexpr bool conTecho = decltype (techoFijo)::value, mezclarPuente = decltype (puenteFijo)::value;
 
-    if (ch < canales)
-    {
-        const float* retrasado[] = { lineaSeca (ch) };
-        const float* actual[] = { getSeco (ch) };
-        terminar<1, siemprePuente> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch, dcSalidaAnterior.data() + ch,
-                                    n, g, coeficienteDc, techo, picoEntrada, picoSalida);
-    }
+        int ch = 0;
+        for (; ch + 1 < canales; ch += 2)
+        {
+            const float* retrasado[] = { lineaSeca (ch), lineaSeca (ch + 1) };
+            const float* actual[] = { getSeco (ch), getSeco (ch + 1) };
+            terminar<2, conTecho, mezclarPuente> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch,
+                                                  dcSalidaAnterior.data() + ch, n, g, coeficienteDc, picoEntrada, picoSalida);
+        }
+
+        if (ch < canales)
+        {
+            const float* retrasado[] = { lineaSeca (ch) };
+            const float* actual[] = { getSeco (ch) };
+            terminar<1, conTecho, mezclarPuente> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch,
+                                                  dcSalidaAnterior.data() + ch, n, g, coeficienteDc, picoEntrada, picoSalida);
+        }
+    };
+
+    constexpr std::true_type si;
+    constexpr std::false_type no;
+
+    if (techo)
+        conPuente ? correr (si, si) : correr (si, no);
+    else
+        conPuente ? correr (no, si) : correr (no, no);
 }
 
 // The last latencia inputs become the history. A channel left out of the block keeps

@@ -41,8 +41,8 @@ private:
                          float& picoEntrada, float& picoSalida) noexcept;
     void mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales, bool techo,
                            float& picoEntrada, float& picoSalida) noexcept;
-    template <bool siemprePuente, class Ganancias>
-    void terminarCanales (juce::AudioBuffer<float>& humedo, int canales, const Ganancias& g, bool techo,
+    template <class Ganancias>
+    void terminarCanales (juce::AudioBuffer<float>& humedo, int canales, const Ganancias& g, bool conPuente, bool techo,
                           float& picoEntrada, float& picoSalida) noexcept;
     void avanzarSeco (int n, int canales) noexcept;
 

@@ -57,24 +57,22 @@ namespace
     // travel through memory on every sample.
     template <int N, bool techo, bool conPuente, class Ganancias>
     void terminar (float* const* muestrasCanales, const float* const* retrasadoCanales,
-                   const float* const* actualCanales, float* dcEntradaCanales, float* dcSalidaCanales,
-                   int n, const Ganancias& g, float r, float& picoEntrada, float& picoSalida) noexcept
+                   float* dcEntradaCanales, float* dcSalidaCanales, int n, const Ganancias& g, float r,
+                   float& picoSalida) noexcept
     {
         float* muestras[static_cast<size_t> (N)];
         const float* retrasado[static_cast<size_t> (N)];
-        const float* actual[static_cast<size_t> (N)];
         float dcEntrada[static_cast<size_t> (N)], dcSalida[static_cast<size_t> (N)];
 
         for (int j = 0; j < N; ++j)
         {
             muestras[j] = muestrasCanales[j];
             retrasado[j] = retrasadoCanales[j];
-            actual[j] = actualCanales[j];
             dcEntrada[j] = dcEntradaCanales[j];
             dcSalida[j] = dcSalidaCanales[j];
         }
 
-        float pe = picoEntrada, ps = picoSalida;
+        float ps = picoSalida;
 
         for (int i = 0; i < n; ++i)
         {
@@ -89,7 +87,6 @@ namespace
                     q = puentear (q, d, g.puente (i));
 
                 // A largest magnitude does not depend on the order it is taken in.
-                pe = std::max (pe, std::abs (actual[j][i]));
                 ps = std::max (ps, std::abs (q));
                 muestras[j][i] = q;
             }
@@ -101,7 +98,6 @@ namespace
             dcSalidaCanales[j] = dcSalida[j];
         }
 
-        picoEntrada = pe;
         picoSalida = ps;
     }
 }
@@ -143,6 +139,7 @@ void Mezclador::guardarSeco (juce::AudioBuffer<float>& entrada, int canales) noe
     jassert (n <= anchoSeco - latencia);
     canales = std::min (canales, canalesSecos);
     const bool limpio = entrada.hasBeenCleared();
+    std::int32_t mayorMagnitud = 0;
 
     for (int ch = 0; ch < canales; ++ch)
     {
@@ -156,7 +153,9 @@ void Mezclador::guardarSeco (juce::AudioBuffer<float>& entrada, int canales) noe
 
         // Tested on the bits (an all-ones exponent is what non-finite means): integer
         // masks vectorise on plain x86-64, and the block is written back only in the
-        // rare case it held something to clear.
+        // rare case it held something to clear. The input meter's peak is taken here
+        // too, on the same bits: for finite floats the magnitude's bits, read as an
+        // integer, order like the magnitudes.
         float* muestras = entrada.getWritePointer (ch);
         std::uint32_t hallados = 0;
 
@@ -167,42 +166,48 @@ void Mezclador::guardarSeco (juce::AudioBuffer<float>& entrada, int canales) noe
             const std::uint32_t noFinito = (bits & 0x7f800000u) == 0x7f800000u ? 0xffffffffu : 0u;
             hallados |= noFinito;
             bits &= ~noFinito;
+            mayorMagnitud = std::max (mayorMagnitud, static_cast<std::int32_t> (bits & 0x7fffffffu));
             std::memcpy (destino + i, &bits, sizeof (bits));
         }
 
         if (hallados != 0)
             std::copy (destino, destino + n, muestras);
     }
+
+    // A subnormal largest magnitude reads as 0, as the float comparison takes it with
+    // denormals flushed.
+    picoSeco = 0.0f;
+    if (mayorMagnitud >= 0x00800000)
+        std::memcpy (&picoSeco, &mayorMagnitud, sizeof (picoSeco));
 }
 
 void Mezclador::mezclar (juce::AudioBuffer<float>& humedo, int canales, bool techo,
                          float& picoEntrada, float& picoSalida) noexcept
 {
     canales = std::min (canales, canalesSecos);
-    picoEntrada = picoSalida = 0.0f;
+    picoEntrada = picoSeco;
+    picoSalida = 0.0f;
 
     if (mezclaSuavizada.isSmoothing() || salidaSuavizada.isSmoothing() || compensacionSuavizada.isSmoothing()
         || puenteSuavizado.isSmoothing())
-        mezclarConRampas (humedo, canales, techo, picoEntrada, picoSalida);
+        mezclarConRampas (humedo, canales, techo, picoSalida);
     else
-        mezclarEstable (humedo, canales, techo, picoEntrada, picoSalida);
+        mezclarEstable (humedo, canales, techo, picoSalida);
 
     avanzarSeco (humedo.getNumSamples(), canales);
 }
 
 // No ramp under way: constant gains, and the bypass blend only while it has a share.
-void Mezclador::mezclarEstable (juce::AudioBuffer<float>& humedo, int canales, bool techo,
-                                float& picoEntrada, float& picoSalida) noexcept
+void Mezclador::mezclarEstable (juce::AudioBuffer<float>& humedo, int canales, bool techo, float& picoSalida) noexcept
 {
     const GananciasFijas g { mezclaSuavizada.getTargetValue(), salidaSuavizada.getTargetValue(),
                              compensacionSuavizada.getTargetValue(), puenteSuavizado.getTargetValue() };
-    terminarCanales (humedo, canales, g, g.p > 0.0f, techo, picoEntrada, picoSalida);
+    terminarCanales (humedo, canales, g, g.p > 0.0f, techo, picoSalida);
 }
 
 // Ramps advance once per host-rate sample, shared by all channels: taken for the whole
 // block first, so the channels can then run side by side.
-void Mezclador::mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales, bool techo,
-                                  float& picoEntrada, float& picoSalida) noexcept
+void Mezclador::mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales, bool techo, float& picoSalida) noexcept
 {
     const int n = humedo.getNumSamples();
     jassert (n <= (int) rampaMezcla.size());
@@ -228,7 +233,7 @@ void Mezclador::mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales,
     puenteSuavizado = puente;
 
     const GananciasEnRampa g { rampaMezcla.data(), rampaSalida.data(), rampaCompensacion.data(), rampaPuente.data() };
-    terminarCanales (humedo, canales, g, true, techo, picoEntrada, picoSalida);
+    terminarCanales (humedo, canales, g, true, techo, picoSalida);
 }
 
 // Channels two at a time side by side (their recursions overlap), an odd last one alone.
@@ -236,7 +241,7 @@ void Mezclador::mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales,
 // of its own, with no test per sample.
 template <class Ganancias>
 void Mezclador::terminarCanales (juce::AudioBuffer<float>& humedo, int canales, const Ganancias& g, bool conPuente,
-                                 bool techo, float& picoEntrada, float& picoSalida) noexcept
+                                 bool techo, float& picoSalida) noexcept
 {
     const int n = humedo.getNumSamples();
     auto* const* muestras = humedo.getArrayOfWritePointers();
@@ -249,17 +254,15 @@ void Mezclador::terminarCanales (juce::AudioBuffer<float>& humedo, int canales, 
         for (; ch + 1 < canales; ch += 2)
         {
             const float* retrasado[] = { lineaSeca (ch), lineaSeca (ch + 1) };
-            const float* actual[] = { getSeco (ch), getSeco (ch + 1) };
-            terminar<2, conTecho, mezclarPuente> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch,
-                                                  dcSalidaAnterior.data() + ch, n, g, coeficienteDc, picoEntrada, picoSalida);
+            terminar<2, conTecho, mezclarPuente> (muestras + ch, retrasado, dcEntradaAnterior.data() + ch,
+                                                  dcSalidaAnterior.data() + ch, n, g, coeficienteDc, picoSalida);
         }
 
         if (ch < canales)
         {
             const float* retrasado[] = { lineaSeca (ch) };
-            const float* actual[] = { getSeco (ch) };
-            terminar<1, conTecho, mezclarPuente> (muestras + ch, retrasado, actual, dcEntradaAnterior.data() + ch,
-                                                  dcSalidaAnterior.data() + ch, n, g, coeficienteDc, picoEntrada, picoSalida);
+            terminar<1, conTecho, mezclarPuente> (muestras + ch, retrasado, dcEntradaAnterior.data() + ch,
+                                                  dcSalidaAnterior.data() + ch, n, g, coeficienteDc, picoSalida);
         }
     };
 

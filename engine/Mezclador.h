@@ -37,13 +37,11 @@ public:
                   float& picoEntrada, float& picoSalida) noexcept;
 
 private:
-    void mezclarEstable (juce::AudioBuffer<float>& humedo, int canales, bool techo,
-                         float& picoEntrada, float& picoSalida) noexcept;
-    void mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales, bool techo,
-                           float& picoEntrada, float& picoSalida) noexcept;
+    void mezclarEstable (juce::AudioBuffer<float>& humedo, int canales, bool techo, float& picoSalida) noexcept;
+    void mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales, bool techo, float& picoSalida) noexcept;
     template <class Ganancias>
     void terminarCanales (juce::AudioBuffer<float>& humedo, int canales, const Ganancias& g, bool conPuente, bool techo,
-                          float& picoEntrada, float& picoSalida) noexcept;
+                          float& picoSalida) noexcept;
     void avanzarSeco (int n, int canales) noexcept;
 
     float* lineaSeca (int canal) noexcept { return seco.data() + (size_t) canal * (size_t) anchoSeco; }
@@ -71,4 +69,7 @@ private:
     std::vector<float> dcEntradaAnterior;
     std::vector<float> dcSalidaAnterior;
     float coeficienteDc = 0.999f;
+
+    // The largest magnitude of the input guardarSeco last kept, for the input meter.
+    float picoSeco = 0.0f;
 };

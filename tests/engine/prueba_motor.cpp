@@ -285,6 +285,38 @@ TEST (Motor, MedidoresPicoYCaida)
     EXPECT_FLOAT_EQ (p.lecturas.nivelSalida, 0.8f * 0.85f);
 }
 
+// The input reading is the block's largest magnitude over every channel it processes,
+// non-finite samples counted as the 0 they are cleared to and a subnormal largest one as
+// 0, as with denormals flushed.
+TEST (Motor, MedidorDeEntradaTomaElMayorValorAbsoluto)
+{
+    struct Muestra { int canal, indice; float valor; };
+    struct Caso { const char* nombre; std::vector<Muestra> muestras; float lectura; };
+    const float infinito = std::numeric_limits<float>::infinity();
+    const float subnormal = std::numeric_limits<float>::denorm_min() * 1000.0f;
+
+    const Caso casos[] = {
+        { "negative, channel 1", { { 1, 100, -0.75f } }, 0.75f },
+        { "larger on channel 1", { { 0, 10, 0.5f }, { 1, 11, -0.625f } }, 0.625f },
+        { "larger on channel 0", { { 0, 200, -2.5f }, { 1, 3, 1.5f } }, 2.5f },
+        { "non-finite cleared", { { 0, 5, infinito }, { 1, 6, std::numeric_limits<float>::quiet_NaN() }, { 1, 7, 0.25f } }, 0.25f },
+        { "subnormal only", { { 0, 9, subnormal }, { 1, 9, -subnormal } }, 0.0f },
+        { "last sample", { { 1, 255, -0.125f } }, 0.125f },
+    };
+
+    for (const auto& caso : casos)
+    {
+        MotorPrueba p (48000.0, 256);
+        juce::AudioBuffer<float> bloque (2, 256);
+        bloque.clear();
+        for (const auto& m : caso.muestras)
+            bloque.setSample (m.canal, m.indice, m.valor);
+
+        p.procesarBloque (bloque);
+        EXPECT_EQ (p.lecturas.nivelEntrada, caso.lectura) << caso.nombre;
+    }
+}
+
 TEST (Motor, MedidorDeSalidaConYSinTecho)
 {
     for (int techo = 0; techo < 2; ++techo)

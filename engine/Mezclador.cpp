@@ -7,6 +7,11 @@
 #include <cstring>
 #include <type_traits>
 
+#if defined (__SSE2__) || defined (_M_X64)
+ #include <emmintrin.h>
+ #define BRASKO_MEZCLADOR_SSE2 1
+#endif
+
 namespace
 {
     // Bypass crossfade: p = 1 gives exactly the delayed dry sample.
@@ -30,7 +35,6 @@ namespace
         return techo ? juce::jlimit (-1.0f, 1.0f, q) : q;
     }
 
-
     struct GananciasFijas
     {
         float m, o, k, p;
@@ -51,6 +55,69 @@ namespace
         float puente (int i) const noexcept       { return p[i]; }
     };
 
+#if BRASKO_MEZCLADOR_SSE2
+    // Two channels in the two low lanes of a register: the loop is bound by how many
+    // operations it issues, and each lane does exactly terminarMuestra's and puentear's
+    // operations. The ceiling's max and min return their second operand unless the first
+    // compares greater (less), so NaN passes as jlimit passes it, and -0 stays -0; the
+    // peak's max keeps the running peak for NaN and, with denormals flushed, for a
+    // subnormal magnitude, as std::max does.
+    template <bool techo, bool conPuente, class Ganancias>
+    void terminarDos (float* const* muestras, const float* const* retrasado, float* dcEntradaCanales,
+                      float* dcSalidaCanales, int n, const Ganancias& g, float r, float& picoSalida) noexcept
+    {
+        auto dos = [] (float a, float b) { return _mm_unpacklo_ps (_mm_set_ss (a), _mm_set_ss (b)); };
+
+        float* const izquierda = muestras[0];
+        float* const derecha = muestras[1];
+        const float* const secoIzquierda = retrasado[0];
+        const float* const secoDerecha = retrasado[1];
+
+        __m128 dcEntrada = dos (dcEntradaCanales[0], dcEntradaCanales[1]);
+        __m128 dcSalida = dos (dcSalidaCanales[0], dcSalidaCanales[1]);
+        __m128 pico = _mm_set1_ps (picoSalida);
+        const __m128 rv = _mm_set1_ps (r), uno = _mm_set1_ps (1.0f), menosUno = _mm_set1_ps (-1.0f);
+        const __m128 sinSigno = _mm_castsi128_ps (_mm_set1_epi32 (0x7fffffff));
+
+        for (int i = 0; i < n; ++i)
+        {
+            const __m128 m = _mm_set1_ps (g.mezcla (i)), o = _mm_set1_ps (g.salida (i)), k = _mm_set1_ps (g.compensacion (i));
+            const __m128 h = dos (izquierda[i], derecha[i]);
+            const __m128 d = dos (secoIzquierda[i], secoDerecha[i]);
+
+            const __m128 y = _mm_add_ps (_mm_mul_ps (_mm_mul_ps (m, h), k), _mm_mul_ps (_mm_sub_ps (uno, m), d));
+            const __m128 z = _mm_add_ps (_mm_mul_ps (rv, dcSalida), _mm_sub_ps (y, dcEntrada));
+            dcEntrada = y;
+            dcSalida = z;
+
+            __m128 q = _mm_mul_ps (z, o);
+            if constexpr (techo)
+                q = _mm_min_ps (uno, _mm_max_ps (menosUno, q));
+
+            if constexpr (conPuente)
+            {
+                const __m128 p = _mm_set1_ps (g.puente (i));
+                q = _mm_add_ps (_mm_mul_ps (_mm_sub_ps (uno, p), q), _mm_mul_ps (p, d));
+            }
+
+            pico = _mm_max_ps (_mm_and_ps (q, sinSigno), pico);
+            izquierda[i] = _mm_cvtss_f32 (q);
+            derecha[i] = _mm_cvtss_f32 (_mm_shuffle_ps (q, q, _MM_SHUFFLE (1, 1, 1, 1)));
+        }
+
+        alignas (16) float e[4], s[4], pk[4];
+        _mm_store_ps (e, dcEntrada);
+        _mm_store_ps (s, dcSalida);
+        _mm_store_ps (pk, pico);
+        for (int j = 0; j < 2; ++j)
+        {
+            dcEntradaCanales[j] = e[j];
+            dcSalidaCanales[j] = s[j];
+        }
+        picoSalida = std::max (pk[0], pk[1]);
+    }
+#endif
+
     // N channels (1 or 2) of one block. The DC blocker's recursion (a product and a sum
     // per sample) is what bounds this loop, so two channels side by side cost about what
     // one does. Every state lives in locals: through references or members it would
@@ -60,6 +127,15 @@ namespace
                    float* dcEntradaCanales, float* dcSalidaCanales, int n, const Ganancias& g, float r,
                    float& picoSalida) noexcept
     {
+       #if BRASKO_MEZCLADOR_SSE2
+        if constexpr (N == 2)
+        {
+            terminarDos<techo, conPuente> (muestrasCanales, retrasadoCanales, dcEntradaCanales, dcSalidaCanales,
+                                           n, g, r, picoSalida);
+            return;
+        }
+       #endif
+
         float* muestras[static_cast<size_t> (N)];
         const float* retrasado[static_cast<size_t> (N)];
         float dcEntrada[static_cast<size_t> (N)], dcSalida[static_cast<size_t> (N)];

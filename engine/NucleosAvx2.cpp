@@ -12,7 +12,7 @@
 
 namespace
 {
-    constexpr NucleosSimd tablaAvx2 = tablaNucleos<xsimd::fma3<xsimd::avx2>, 6>();
+    constexpr NucleosSimd tablaAvx2 = tablaNucleos<xsimd::fma3<xsimd::avx2>, 6, true>();
 }
 
 const NucleosSimd* nucleosAvx2() noexcept

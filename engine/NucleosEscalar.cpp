@@ -52,7 +52,8 @@ namespace
 
     constexpr NucleosSimd tablaEscalar {
         &subirMitad<CarrilEscalar, 4>, &separarFases<CarrilEscalar>, &bajarMitad<CarrilEscalar, 4>,
-        &bajarMitadSeparando<CarrilEscalar, 4>, &saturarConstanteEscalar, &saturarRampaEscalar
+        &bajarMitadSeparando<CarrilEscalar, 4>, &saturarConstanteEscalar, &saturarRampaEscalar,
+        0, nullptr, nullptr, nullptr, nullptr, nullptr
     };
 }
 

@@ -48,6 +48,36 @@ struct NucleosSimd
     // g[j] and c[j] serving the four oversampled samples 4j .. 4j + 3.
     void (*saturarConstante) (float* muestras, int total, float g, float c) noexcept;
     void (*saturarRampa) (float* muestras, int muestrasHost, const float* g, const float* c) noexcept;
+
+    // The same filters on a block cut into anchoSegmentos equal segments, lane l of every
+    // vector carrying segment l: vector t holds sample t of each segment. Each lane then
+    // runs the plain convolution along its own segment with the sums above, so the results
+    // are the same, and every load is one whole vector (in the plain layout a third of the
+    // loads straddle two cache lines, and the loads bound those loops). 0 and null where a
+    // path has no such kernels.
+    int anchoSegmentos;
+
+    // n samples (n a multiple of anchoSegmentos squared) to their n / anchoSegmentos
+    // vectors, and back.
+    void (*aSegmentos) (const float* lineal, int n, float* segmentos) noexcept;
+    void (*deSegmentos) (const float* segmentos, int n, float* lineal) noexcept;
+
+    // The h vectors in front of a segmented signal (vector t at x + paso t anchoSegmentos,
+    // largo >= h samples per lane), as its filter reads them: lane l > 0 of vector t < 0 is
+    // sample largo + t of lane l - 1, where segment l - 1 ends; lane 0 is historia[h + t],
+    // the stage's history (h samples, oldest first), where the earlier blocks end.
+    void (*ponerPrefijo) (float* x, int paso, int largo, int h, const float* historia) noexcept;
+
+    // Interpolation by two on largo vectors (with history: vector t < 0 is sample t of
+    // each segment, the previous segment's end or, for segment 0, the earlier blocks):
+    //   salida[2t]     = sum_j pares[j] * (entrada[t - j] + entrada[t - centro + j])
+    //   salida[2t + 1] = coefCentro * entrada[t - (centro - 1) / 2]
+    void (*subirSegmentos) (const float* entrada, int largo, float* salida, const FiltroMedio& filtro) noexcept;
+
+    // Decimation by two from 2 largo vectors (with history) to largo: vector 2u of the
+    // input is the even phase p[u], vector 2u + 1 the odd phase q[u], and
+    //   salida[t] = sum_j pares[j] * (p[t - j] + p[t - centro + j]) + coefCentro * q[t - (centro + 1) / 2]
+    void (*bajarSegmentos) (const float* entrada, int largo, float* salida, const FiltroMedio& filtro) noexcept;
 };
 
 // The kernels of a path, or the scalar ones when the path is unavailable here.

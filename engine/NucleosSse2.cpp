@@ -7,7 +7,9 @@
 
 namespace
 {
-    constexpr NucleosSimd tablaSse2 = tablaNucleos<xsimd::sse2, 6>();
+    // No segment layout: a 16-byte load straddles a cache line at 3 positions in 16, too
+    // few for the layout's transposes and block edges to pay off (measured slower).
+    constexpr NucleosSimd tablaSse2 = tablaNucleos<xsimd::sse2, 6, false>();
 }
 
 const NucleosSimd* nucleosSse2() noexcept

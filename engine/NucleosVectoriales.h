@@ -23,6 +23,13 @@ namespace
         static void guardar (float* p, V v) noexcept     { v.store_unaligned (p); }
         static V repetir (float x) noexcept              { return V (x); }
 
+        // v with lane 0 replaced by x.
+        static V conPrimero (V v, float x) noexcept
+        {
+            static_assert (ancho == 8, "the segment layout is built for 256-bit registers only");
+            return V (_mm256_blend_ps (v, _mm256_set1_ps (x), 1));
+        }
+
         static void entrelazar (V pares, V impares, V& primero, V& segundo) noexcept
         {
             if constexpr (ancho == 4)
@@ -45,6 +52,34 @@ namespace
                 const __m512i indicesSegundo = _mm512_setr_epi32 (8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
                 primero = V (_mm512_permutex2var_ps (pares, indicesPrimero, impares));
                 segundo = V (_mm512_permutex2var_ps (pares, indicesSegundo, impares));
+            }
+        }
+
+        // Eight registers of eight floats, transposed in place: pairs of rows interleaved,
+        // then pairs of pairs, then the 128-bit halves put together.
+        static void transponer (V (&f)[(std::size_t) ancho]) noexcept
+        {
+            static_assert (ancho == 8, "the segment layout is built for 256-bit registers only");
+            __m256 p[8], q[8];
+
+            for (int i = 0; i < 8; i += 2)
+            {
+                p[i] = _mm256_unpacklo_ps (f[i], f[i + 1]);
+                p[i + 1] = _mm256_unpackhi_ps (f[i], f[i + 1]);
+            }
+
+            for (int i = 0; i < 8; i += 4)
+            {
+                q[i] = _mm256_shuffle_ps (p[i], p[i + 2], _MM_SHUFFLE (1, 0, 1, 0));
+                q[i + 1] = _mm256_shuffle_ps (p[i], p[i + 2], _MM_SHUFFLE (3, 2, 3, 2));
+                q[i + 2] = _mm256_shuffle_ps (p[i + 1], p[i + 3], _MM_SHUFFLE (1, 0, 1, 0));
+                q[i + 3] = _mm256_shuffle_ps (p[i + 1], p[i + 3], _MM_SHUFFLE (3, 2, 3, 2));
+            }
+
+            for (int i = 0; i < 4; ++i)
+            {
+                f[i] = V (_mm256_permute2f128_ps (q[i], q[i + 4], 0x20));
+                f[i + 4] = V (_mm256_permute2f128_ps (q[i], q[i + 4], 0x31));
             }
         }
 
@@ -240,12 +275,26 @@ namespace
     }
 
     // Registers of outputs the filter loops keep in flight: enough independent sums to
-    // hide the adder's latency without running out of registers.
-    template <class A, int R>
+    // hide the adder's latency without running out of registers. conSegmentos: whether the
+    // path gets the segment layout's kernels too.
+    template <class A, int R, bool conSegmentos>
     constexpr NucleosSimd tablaNucleos() noexcept
     {
         using C = CarrilXsimd<A>;
-        return { &subirMitad<C, R>, &separarFases<C>, &bajarMitad<C, R>, &bajarMitadSeparando<C, R>,
-                 &saturarConstanteVectorial<A>, &saturarRampaVectorial<A> };
+        NucleosSimd tabla { &subirMitad<C, R>, &separarFases<C>, &bajarMitad<C, R>, &bajarMitadSeparando<C, R>,
+                            &saturarConstanteVectorial<A>, &saturarRampaVectorial<A>,
+                            0, nullptr, nullptr, nullptr, nullptr, nullptr };
+
+        if constexpr (conSegmentos)
+        {
+            tabla.anchoSegmentos = C::ancho;
+            tabla.aSegmentos = &aSegmentos<C>;
+            tabla.deSegmentos = &deSegmentos<C>;
+            tabla.ponerPrefijo = &ponerPrefijo<C>;
+            tabla.subirSegmentos = &subirSegmentos<C, R>;
+            tabla.bajarSegmentos = &bajarSegmentos<C, R>;
+        }
+
+        return tabla;
     }
 }

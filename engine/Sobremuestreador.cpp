@@ -74,6 +74,24 @@ namespace
     {
         return redondearArriba (historia, floatsPorLinea) + redondearArriba (capacidad + margenNucleos, floatsPorLinea);
     }
+
+    // The last h samples of a segmented signal (vector t at x + paso t w, largo samples
+    // per lane), the end of its last segment.
+    void copiarFinal (const float* x, int w, int paso, int largo, int h, float* destino) noexcept
+    {
+        for (int t = 0; t < h; ++t)
+            destino[t] = x[((std::ptrdiff_t) paso * (largo - h + t) + 1) * w - 1];
+    }
+}
+
+// A stage's history is its Tramo's, shared with the plain layout, so blocks of either
+// layout follow one another seamlessly: the vectors in front of the segmented signal are
+// filled from the history the previous block left, which the signal's end then replaces.
+void Sobremuestreador::enlazar (float* x, int paso, int largo, Tramo& tramo) const noexcept
+{
+    float* historia = tramo.datos - tramo.historia;
+    nucleos->ponerPrefijo (x, paso, largo, tramo.historia, historia);
+    copiarFinal (x, nucleos->anchoSegmentos, paso, largo, tramo.historia, historia);
 }
 
 // escala folds the interpolator's gain of 2 into its taps: (a + b) * (2h) equals
@@ -155,6 +173,19 @@ void Sobremuestreador::preparar (int canales, int maxMuestras, RutaSimd rutaPedi
     for (int t = 0; t < 6; ++t)
         porCanal += espacioTramo (historias[t], capacidades[t]);
 
+    // The segment layout: the vectors each buffer's filters read in front of it, and the
+    // shortest segment for which those all lie in the previous segment.
+    const int w = nucleos->anchoSegmentos;
+    const int prefijos[] = { subida1.medio.centro, std::max (subida2.medio.centro, 2 * bajada1.medio.centro),
+                             2 * bajada2.medio.centro };
+    const int capacidadesSegmentos[] = { capacidad, 2 * capacidad, 4 * capacidad };
+    segmentoMinimo = std::max ({ subida1.medio.centro, (subida2.medio.centro + 1) / 2, (bajada2.medio.centro + 1) / 2,
+                                 bajada1.medio.centro });
+
+    if (w > 0)
+        for (int t = 0; t < 3; ++t)
+            porCanal += espacioTramo (prefijos[t] * w, capacidadesSegmentos[t]);
+
     memoria.assign ((size_t) (porCanal * canales + floatsPorLinea), 0.0f);
     canalesInternos.assign ((size_t) canales, Canal{});
     punteros4x.assign ((size_t) canales, nullptr);
@@ -183,6 +214,13 @@ void Sobremuestreador::preparar (int canales, int maxMuestras, RutaSimd rutaPedi
         c.muestras4x = repartir (0, 4 * capacidad);
         c.decimado = repartir (0, capacidad);
         punteros4x[(size_t) ch] = c.muestras4x;
+
+        if (w > 0)
+        {
+            c.segmentos1 = repartir (prefijos[0] * w, capacidadesSegmentos[0]);
+            c.segmentos2 = repartir (prefijos[1] * w, capacidadesSegmentos[1]);
+            c.segmentos4x = repartir (prefijos[2] * w, capacidadesSegmentos[2]);
+        }
     }
 
     reiniciar();
@@ -196,10 +234,26 @@ void Sobremuestreador::reiniciar() noexcept
         c.entradaAnterior = c.salidaAnterior = 0.0f;
 }
 
+// Segments pay for their transposes and the vectors in front of each buffer once per
+// block: worth it for long blocks, and possible once every filter reaches back into the
+// previous segment alone.
+bool Sobremuestreador::usarSegmentos (int n) const noexcept
+{
+    const int w = nucleos->anchoSegmentos;
+    return w > 0 && n % (w * w) == 0 && n / w >= segmentoMinimo && n <= capacidad;
+}
+
 float* const* Sobremuestreador::subir (const float* const* entrada, int canales, int n) noexcept
 {
     jassert (n >= 0 && n <= capacidad && canales <= (int) canalesInternos.size());
     canales = std::min (canales, (int) canalesInternos.size());
+    ultimoPorSegmentos = usarSegmentos (n);
+
+    if (ultimoPorSegmentos)
+    {
+        subirPorSegmentos (entrada, canales, n);
+        return punteros4x.data();
+    }
 
     for (int ch = 0; ch < canales && n > 0; ++ch)
     {
@@ -216,6 +270,27 @@ float* const* Sobremuestreador::subir (const float* const* entrada, int canales,
     return punteros4x.data();
 }
 
+// The 4x signal goes back to the plain layout, in time order, for the waveshaper: its
+// vector tanh is fastest where neighbouring lanes are neighbouring samples, nearly always
+// on the same side of its branches.
+void Sobremuestreador::subirPorSegmentos (const float* const* entrada, int canales, int n) noexcept
+{
+    const int s = n / nucleos->anchoSegmentos;
+
+    for (int ch = 0; ch < canales; ++ch)
+    {
+        auto& c = canalesInternos[(size_t) ch];
+
+        nucleos->aSegmentos (entrada[ch], n, c.segmentos1);
+        enlazar (c.segmentos1, 1, s, c.entrada1);
+        nucleos->subirSegmentos (c.segmentos1, s, c.segmentos2, subida1.medio);
+
+        enlazar (c.segmentos2, 1, 2 * s, c.entrada2);
+        nucleos->subirSegmentos (c.segmentos2, 2 * s, c.segmentos4x, subida2.medio);
+        nucleos->deSegmentos (c.segmentos4x, 4 * n, c.muestras4x);
+    }
+}
+
 void Sobremuestreador::bajar (float* const* salida, int canales, int n, SumasCuadrados* sumas) noexcept
 {
     jassert (n >= 0 && n <= capacidad && canales <= (int) canalesInternos.size());
@@ -223,6 +298,13 @@ void Sobremuestreador::bajar (float* const* salida, int canales, int n, SumasCua
 
     if (n <= 0)
         return;
+
+    if (ultimoPorSegmentos)
+    {
+        bajarPorSegmentos (canales, n);
+        retrasarTodos (salida, canales, n, sumas);
+        return;
+    }
 
     for (int ch = 0; ch < canales; ++ch)
     {
@@ -240,6 +322,30 @@ void Sobremuestreador::bajar (float* const* salida, int canales, int n, SumasCua
     }
 
     retrasarTodos (salida, canales, n, sumas);
+}
+
+// The phases are every other vector of the segmented signal, so the decimators read them
+// in place; the host-rate result is transposed back for the fractional delay.
+void Sobremuestreador::bajarPorSegmentos (int canales, int n) noexcept
+{
+    const int w = nucleos->anchoSegmentos;
+    const int s = n / w;
+
+    for (int ch = 0; ch < canales; ++ch)
+    {
+        auto& c = canalesInternos[(size_t) ch];
+
+        nucleos->aSegmentos (c.muestras4x, 4 * n, c.segmentos4x);
+        enlazar (c.segmentos4x, 2, 2 * s, c.pares2);
+        enlazar (c.segmentos4x + w, 2, 2 * s, c.impares2);
+        nucleos->bajarSegmentos (c.segmentos4x, 2 * s, c.segmentos2, bajada2.medio);
+
+        enlazar (c.segmentos2, 2, s, c.pares1);
+        enlazar (c.segmentos2 + w, 2, s, c.impares1);
+        nucleos->bajarSegmentos (c.segmentos2, s, c.segmentos1, bajada1.medio);
+
+        nucleos->deSegmentos (c.segmentos1, n, c.decimado);
+    }
 }
 
 // One all-pass per channel of the group (N = 1 or 2), through pasaTodo.

@@ -14,7 +14,8 @@
 //
 // Each stage keeps its history in front of the block in one buffer ([last inputs |
 // this block]), so nothing is shifted per sample; the sums run vectorised across
-// consecutive output samples.
+// consecutive output samples. A long block instead runs its filters cut into one segment
+// per vector lane (NucleosSimd.h), on the same histories, with the same sums.
 class Sobremuestreador
 {
 public:
@@ -85,8 +86,20 @@ private:
         Tramo pares2, impares2, pares1, impares1; // the phases each decimator reads
         float* decimado = nullptr;              // host rate, before the fractional delay
         float entradaAnterior = 0.0f, salidaAnterior = 0.0f;
+
+        // The segment layout's buffers, each with room in front for the vectors its filter
+        // reads before vector 0. A block's 2x signal on the way up and its 2x signal on the
+        // way down are never alive at once, nor its host-rate input and output, so each
+        // pair shares one buffer.
+        float* segmentos1 = nullptr;            // host rate: the input, later the output
+        float* segmentos2 = nullptr;            // 2x: up, later down
+        float* segmentos4x = nullptr;
     };
 
+    bool usarSegmentos (int n) const noexcept;
+    void enlazar (float* x, int paso, int largo, Tramo& tramo) const noexcept;
+    void subirPorSegmentos (const float* const* entrada, int canales, int n) noexcept;
+    void bajarPorSegmentos (int canales, int n) noexcept;
     void retrasarTodos (float* const* salida, int canales, int n, SumasCuadrados* sumas) noexcept;
 
     template <std::size_t N>
@@ -102,4 +115,9 @@ private:
     double latencia = 0.0;
     float alfa = 0.0f;
     bool conRetardoFraccional = false;
+
+    // The shortest segment (host samples) for which everything each filter reads in front
+    // of a segment lies in the previous one; whether the last block went by segments.
+    int segmentoMinimo = 0;
+    bool ultimoPorSegmentos = false;
 };

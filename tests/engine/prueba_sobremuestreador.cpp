@@ -377,6 +377,30 @@ TEST_P (PorRuta, ElCorteEnBloquesNoCambiaNada)
         compararMuestras (procesarNuestro (entrada, bloquesPara (esquema, 20000, 23u), &k, GetParam()), entero, 0.0f);
 }
 
+// Long blocks run their filters cut into one segment per lane, the rest in the plain
+// layout (on AVX2: a multiple of 64 from 512 on). Either way round, on the shared
+// histories, the output is the framework's, with and without the shaper.
+TEST_P (PorRuta, BloquesLargosYCortosSeAlternanSinCosturas)
+{
+    BRASKO_SALTAR_SI_NO_DISPONIBLE (GetParam());
+    const std::vector<int> ronda { 512, 448, 576, 520, 1024, 64, 512, 512, 1, 4096, 513, 640 };
+    std::vector<int> bloques;
+    for (int r = 0; r < 3; ++r)
+        bloques.insert (bloques.end(), ronda.begin(), ronda.end());
+
+    int total = 0;
+    for (const int n : bloques)
+        total += n;
+
+    const auto entrada = senalDePrueba (2, total, 41u);
+    compararMuestras (procesarNuestro (entrada, bloques, nullptr, GetParam()),
+                      procesarReferencia (entrada, bloques, nullptr), toleranciaIdentidad);
+
+    const auto k = controlesFijos (9, (total + 8) / 9);
+    compararMuestras (procesarNuestro (entrada, bloques, &k, GetParam()),
+                      procesarReferencia (entrada, bloques, &k), toleranciaCadena);
+}
+
 TEST_P (PorRuta, ReiniciarEsComoEmpezarDeNuevo)
 {
     BRASKO_SALTAR_SI_NO_DISPONIBLE (GetParam());

@@ -91,7 +91,7 @@ void Sobremuestreador::enlazar (float* x, int paso, int largo, Tramo& tramo) con
 {
     float* historia = tramo.datos - tramo.historia;
     nucleos->ponerPrefijo (x, paso, largo, tramo.historia, historia);
-    copiarFinal (x, nucleos->anchoSegmentos, paso, largo, tramo.historia, historia);
+    copiarFinal (x, anchoSegmentos, paso, largo, tramo.historia, historia);
 }
 
 // escala folds the interpolator's gain of 2 into its taps: (a + b) * (2h) equals
@@ -175,7 +175,8 @@ void Sobremuestreador::preparar (int canales, int maxMuestras, RutaSimd rutaPedi
 
     // The segment layout: the vectors each buffer's filters read in front of it, and the
     // shortest segment for which those all lie in the previous segment.
-    const int w = nucleos->anchoSegmentos;
+    anchoSegmentos = nucleos->anchoSegmentos;
+    const int w = anchoSegmentos;
     const int prefijos[] = { subida1.medio.centro, std::max (subida2.medio.centro, 2 * bajada1.medio.centro),
                              2 * bajada2.medio.centro };
     const int capacidadesSegmentos[] = { capacidad, 2 * capacidad, 4 * capacidad };
@@ -239,7 +240,7 @@ void Sobremuestreador::reiniciar() noexcept
 // previous segment alone.
 bool Sobremuestreador::usarSegmentos (int n) const noexcept
 {
-    const int w = nucleos->anchoSegmentos;
+    const int w = anchoSegmentos;
     return w > 0 && n % (w * w) == 0 && n / w >= segmentoMinimo && n <= capacidad;
 }
 
@@ -275,7 +276,7 @@ float* const* Sobremuestreador::subir (const float* const* entrada, int canales,
 // on the same side of its branches.
 void Sobremuestreador::subirPorSegmentos (const float* const* entrada, int canales, int n) noexcept
 {
-    const int s = n / nucleos->anchoSegmentos;
+    const int s = n / anchoSegmentos;
 
     for (int ch = 0; ch < canales; ++ch)
     {
@@ -328,7 +329,7 @@ void Sobremuestreador::bajar (float* const* salida, int canales, int n, SumasCua
 // in place; the host-rate result is transposed back for the fractional delay.
 void Sobremuestreador::bajarPorSegmentos (int canales, int n) noexcept
 {
-    const int w = nucleos->anchoSegmentos;
+    const int w = anchoSegmentos;
     const int s = n / w;
 
     for (int ch = 0; ch < canales; ++ch)

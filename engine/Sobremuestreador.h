@@ -116,8 +116,10 @@ private:
     float alfa = 0.0f;
     bool conRetardoFraccional = false;
 
-    // The shortest segment (host samples) for which everything each filter reads in front
-    // of a segment lies in the previous one; whether the last block went by segments.
+    // The segment layout's lanes (0 where the path has no segment kernels); the shortest
+    // segment (host samples) for which everything each filter reads in front of a segment
+    // lies in the previous one; whether the last block went by segments.
+    int anchoSegmentos = 0;
     int segmentoMinimo = 0;
     bool ultimoPorSegmentos = false;
 };

@@ -14,5 +14,10 @@ namespace Steinberg
 {
     DEF_CLASS_IID (IPlugView)
     DEF_CLASS_IID (IPlugFrame)
+
+    namespace Linux
+    {
+        DEF_CLASS_IID (IRunLoop)
+    }
 }
 #pragma GCC diagnostic pop

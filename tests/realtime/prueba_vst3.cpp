@@ -18,8 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <poll.h>
+
+#include <algorithm>
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <numeric>
 #include <random>
@@ -82,12 +86,86 @@ namespace
         int32 usadas = 0;
     };
 
-    class Marco : public IPlugFrame
+    // The window's frame and the run loop every Linux host offers through it: the plug-in
+    // hands over its file descriptors (its X connection, its message queue) and timers, and
+    // the host's UI thread serves them. Without a run loop the framework's client runs a
+    // message thread of its own, which then talks to the X server while the host's thread
+    // calls into the window (seen to deadlock in Xlib, about one run in ten).
+    class Marco : public IPlugFrame, public Linux::IRunLoop
     {
     public:
-        tresult PLUGIN_API queryInterface (const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
+        tresult PLUGIN_API queryInterface (const TUID iid, void** obj) override
+        {
+            if (FUnknownPrivate::iidEqual (iid, Linux::IRunLoop::iid))
+                *obj = static_cast<Linux::IRunLoop*> (this);
+            else if (FUnknownPrivate::iidEqual (iid, IPlugFrame::iid) || FUnknownPrivate::iidEqual (iid, FUnknown::iid))
+                *obj = static_cast<IPlugFrame*> (this);
+            else
+                *obj = nullptr;
+
+            return *obj != nullptr ? kResultOk : kNoInterface;
+        }
         SIN_CONTEO
         tresult PLUGIN_API resizeView (IPlugView* vista, ViewRect* r) override { return vista->onSize (r); }
+
+        tresult PLUGIN_API registerEventHandler (Linux::IEventHandler* manejador, Linux::FileDescriptor fd) override
+        {
+            descriptores.push_back ({ manejador, fd });
+            return kResultTrue;
+        }
+
+        tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* manejador) override
+        {
+            descriptores.erase (std::remove_if (descriptores.begin(), descriptores.end(),
+                                                [manejador] (const Descriptor& d) { return d.manejador == manejador; }),
+                                descriptores.end());
+            return kResultTrue;
+        }
+
+        tresult PLUGIN_API registerTimer (Linux::ITimerHandler* manejador, Linux::TimerInterval ms) override
+        {
+            temporizadores.push_back ({ manejador, std::chrono::milliseconds (ms), std::chrono::steady_clock::now() });
+            return kResultTrue;
+        }
+
+        tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* manejador) override
+        {
+            temporizadores.erase (std::remove_if (temporizadores.begin(), temporizadores.end(),
+                                                  [manejador] (const Temporizador& t) { return t.manejador == manejador; }),
+                                  temporizadores.end());
+            return kResultTrue;
+        }
+
+        // One turn of the host's UI loop: each descriptor with something to read, each timer
+        // that is due. A callback may register or unregister handlers: the turn works on
+        // copies.
+        void atender()
+        {
+            const auto listos = descriptores;
+            for (const auto& d : listos)
+            {
+                pollfd consulta { d.fd, POLLIN, 0 };
+                if (poll (&consulta, 1, 0) > 0)
+                    d.manejador->onFDIsSet (d.fd);
+            }
+
+            const auto ahora = std::chrono::steady_clock::now();
+            for (auto& t : temporizadores)
+                if (ahora - t.ultimo >= t.periodo)
+                {
+                    t.ultimo = ahora;
+                    t.manejador->onTimer();
+                }
+        }
+
+        bool tieneDescriptores() const noexcept { return ! descriptores.empty(); }
+
+    private:
+        struct Descriptor { Linux::IEventHandler* manejador; Linux::FileDescriptor fd; };
+        struct Temporizador { Linux::ITimerHandler* manejador; std::chrono::milliseconds periodo; std::chrono::steady_clock::time_point ultimo; };
+
+        std::vector<Descriptor> descriptores;
+        std::vector<Temporizador> temporizadores;
     };
 }
 
@@ -134,6 +212,7 @@ TEST (TiempoReal, Vst3)
     Marco marco;
     vista->setFrame (&marco);
     ASSERT_EQ (vista->attached ((void*) ventana.id(), kPlatformTypeX11EmbedWindowID), kResultOk);
+    EXPECT_TRUE (marco.tieneDescriptores()) << "the window took no part of the host's run loop";
 
     Flujo estado;
     ASSERT_EQ (componente->getState (&estado), kResultOk);
@@ -195,6 +274,7 @@ TEST (TiempoReal, Vst3)
         std::mt19937 azar (33);
         ventana.bucle ([&] { return terminado.load(); }, [&]
         {
+            marco.atender();
             basta = pasos >= tiempo_real::pasosDeVentana;
             controlador->setParamNormalized (ids[azar() % ids.size()], std::uniform_real_distribution<double> (0.0, 1.0) (azar));
 

@@ -192,7 +192,8 @@ run_app() {
     # While it starts, a window of that name can also be a 1 x 1 stand-in: only a window of
     # the app's size is measured and clicked, and a click that misses is simply repeated.
     for _ in $(seq 60); do
-        window=$(xdotool search --name "^$product\$" 2>/dev/null | head -1)
+        # Gone already while the app winds down: no window to click this time round.
+        window=$(xdotool search --name "^$product\$" 2>/dev/null | head -1) || window=""
         if [ -n "$window" ] && eval "$(xdotool getwindowgeometry --shell "$window" 2>/dev/null)" \
                 && [ "${WIDTH:-0}" -ge 200 ] && [ "${HEIGHT:-0}" -ge 100 ]; then
             [ -n "$app_size" ] || app_size="$WIDTH $HEIGHT"

@@ -84,18 +84,56 @@ namespace
         return primera != texto || std::search (primera + 2, fin, std::begin (marca), std::end (marca)) != fin;
     }
 
+    // Well-formed UTF-8 as Unicode defines it: each lead byte with the range its second
+    // byte must fall in, which rules out overlong forms, surrogates and code points past
+    // U+10FFFF; any further bytes are plain continuation bytes.
+    bool esUtf8 (const unsigned char* texto, int n) noexcept
+    {
+        struct Inicio { unsigned char desde, hasta; int largo; unsigned char segundoDesde, segundoHasta; };
+        static constexpr Inicio inicios[] = {
+            { 0xc2, 0xdf, 2, 0x80, 0xbf }, { 0xe0, 0xe0, 3, 0xa0, 0xbf }, { 0xe1, 0xec, 3, 0x80, 0xbf },
+            { 0xed, 0xed, 3, 0x80, 0x9f }, { 0xee, 0xef, 3, 0x80, 0xbf }, { 0xf0, 0xf0, 4, 0x90, 0xbf },
+            { 0xf1, 0xf3, 4, 0x80, 0xbf }, { 0xf4, 0xf4, 4, 0x80, 0x8f },
+        };
+
+        for (int i = 0; i < n;)
+        {
+            if (texto[i] < 0x80)
+            {
+                ++i;
+                continue;
+            }
+
+            const auto* inicio = std::find_if (std::begin (inicios), std::end (inicios),
+                                               [c = texto[i]] (const Inicio& v) { return c >= v.desde && c <= v.hasta; });
+            if (inicio == std::end (inicios) || n - i < inicio->largo
+                || texto[i + 1] < inicio->segundoDesde || texto[i + 1] > inicio->segundoHasta)
+                return false;
+
+            for (int k = 2; k < inicio->largo; ++k)
+                if ((texto[i + k] & 0xc0) != 0x80)
+                    return false;
+
+            i += inicio->largo;
+        }
+
+        return true;
+    }
+
     // The parser steps over a character by its first byte's length, past the text's end
-    // when the byte is not UTF-8 (a read out of bounds): the text we write is UTF-8, a
-    // block whose text is not is not ours. The block is the framework's binary wrapping:
-    // four magic bytes, the text's length, the text.
+    // when the byte is not UTF-8 (a read out of bounds), and the framework's own check lets
+    // overlong forms and surrogates through, which it then reads as other characters than
+    // it writes back. The text we write is UTF-8: a block whose text is not is not ours.
+    // The block is the framework's binary wrapping: four magic bytes, the text's length,
+    // the text.
     bool conTextoInvalido (const void* datos, int tamano)
     {
         if (tamano <= 8)
             return false;
 
         const auto longitud = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (datos, 4));
-        const auto* texto = static_cast<const char*> (datos) + 8;
-        return longitud > 0 && ! juce::CharPointer_UTF8::isValidString (texto, juce::jmin (tamano - 8, longitud));
+        const auto* texto = static_cast<const unsigned char*> (datos) + 8;
+        return longitud > 0 && ! esUtf8 (texto, juce::jmin (tamano - 8, longitud));
     }
 
     // An attribute written twice in one element makes the document not well-formed XML.

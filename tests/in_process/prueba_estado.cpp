@@ -211,6 +211,16 @@ TEST (Estado, EntradasMalasNoCambianNada)
         // Bytes that are not UTF-8 make the parser read past the text's end (found by fuzzing).
         { "not UTF-8", bloqueCrudo ("<?xml version=\"1.0\"?><BRASKO808><PARAM id=\"drive\" value=\"1\"/>"
                                     "\xff\xff\xff\xff\xff\xff\xff</BRASKO808>"), todo },
+        // ... and so do sequences the framework takes for UTF-8 that are not: an overlong
+        // form (C1 B2 for "r"), a surrogate, a code point past U+10FFFF. The one in a tag
+        // name was read as one character and saved as another, so the saved state did not
+        // restore to itself (found by fuzzing).
+        { "an overlong sequence", bloqueCrudo ("<?xml version=\"1.0\"?><BRASKO808><PARAM id=\"drive\" value=\"1\"/>"
+                                               "<PAR\xc1\xb2 id=\"salida\" value=\"2\"/></BRASKO808>"), todo },
+        { "a surrogate", bloqueCrudo ("<?xml version=\"1.0\"?><BRASKO808><PARAM id=\"drive\" value=\"1\"/>"
+                                      "<PARAM id=\"salida\" value=\"2\" x=\"\xed\xa0\x80\"/></BRASKO808>"), todo },
+        { "past U+10FFFF", bloqueCrudo ("<?xml version=\"1.0\"?><BRASKO808><PARAM id=\"drive\" value=\"1\"/>"
+                                        "<PARAM id=\"salida\" value=\"2\" x=\"\xf4\x90\x80\x80\"/></BRASKO808>"), todo },
         // An attribute written twice in one element is not well-formed XML; the framework
         // keeps both and the tree then saved did not restore to itself (found by fuzzing).
         { "the id attribute twice", bloqueEstado (documento ("BRASKO808", "<PARAM id=\"drive\" id=\"compensar\" value=\"1.0\"/>")), todo },

@@ -10,7 +10,9 @@
 //    none or it is not a positive integer;
 //  - prepares for at most `muestrasPorTramo`, so a host's huge maximum (Audacity passes
 //    1048576) costs no memory in proportion to it: the engine runs a longer block in
-//    slices of its own.
+//    slices of its own;
+//  - hands the framework no state string whose length field its reader would trust into
+//    an impossible allocation.
 // Built into the LV2 target only.
 #include "plugin/CorridaLv2.h"
 
@@ -137,6 +139,9 @@ namespace
 
         LV2_Handle interna = nullptr;
         std::unique_ptr<CorridaLv2> corrida;
+
+        // The keys and types the framework saves its state under, in the host's numbers.
+        LV2_URID claveEstado = 0, clavePrograma = 0, tipoTexto = 0, tipoEntero = 0;
     };
 
     Instancia& instancia (LV2_Handle h) { return *static_cast<Instancia*> (h); }
@@ -174,6 +179,10 @@ namespace
             return nullptr;
 
         nueva->corrida = std::make_unique<CorridaLv2> (*procesador, *mapa);
+        nueva->claveEstado = mapa->map (mapa->handle, JucePlugin_LV2URI ":StateString");
+        nueva->clavePrograma = mapa->map (mapa->handle, JucePlugin_LV2URI ":Program");
+        nueva->tipoTexto = mapa->map (mapa->handle, LV2_ATOM__String);
+        nueva->tipoEntero = mapa->map (mapa->handle, LV2_ATOM__Int);
         return nueva.release();
     }
 
@@ -181,6 +190,50 @@ namespace
     {
         static const auto* estado = static_cast<const LV2_State_Interface*> (marco().extension_data (LV2_STATE__interface));
         return estado;
+    }
+
+    // The state string the framework writes: the block's length in decimal, a point, the
+    // block in base-64 digits. Its reader trusts that length: a negative one asks for
+    // nearly 2^64 bytes (the allocation fails and the process aborts), a huge one for as
+    // much memory. A length larger than the digits after the point can carry is not ours.
+    bool esTextoDeEstado (const char* texto, size_t tamano)
+    {
+        const auto* fin = std::find (texto, texto + tamano, '\0');
+        const auto* punto = std::find (texto, fin, '.');
+
+        if (punto == texto || punto == fin)
+            return false;
+
+        const auto cabe = (uint64_t) (fin - punto - 1) * 6 / 8;
+        uint64_t longitud = 0;
+
+        for (const auto* c = texto; c < punto; ++c)
+        {
+            if (*c < '0' || *c > '9')
+                return false;
+
+            longitud = 10 * longitud + (uint64_t) (*c - '0');
+
+            if (longitud > cabe)
+                return false;
+        }
+
+        return true;
+    }
+
+    // What the framework's restore reads: a program number if there is one, else the
+    // state string. One that is not ours changes nothing, like any other foreign state.
+    bool estadoAceptable (const Instancia& instancia, LV2_State_Retrieve_Function leer, LV2_State_Handle estado)
+    {
+        size_t tamano = 0;
+        uint32_t tipo = 0, banderas = 0;
+
+        if (leer (estado, instancia.clavePrograma, &tamano, &tipo, &banderas) != nullptr
+            && tipo == instancia.tipoEntero && tamano == sizeof (int32_t))
+            return true;
+
+        const auto* texto = static_cast<const char*> (leer (estado, instancia.claveEstado, &tamano, &tipo, &banderas));
+        return texto == nullptr || tipo != instancia.tipoTexto || esTextoDeEstado (texto, tamano);
     }
 
     const LV2_State_Interface estadoEnvuelto {
@@ -197,6 +250,10 @@ namespace
             const LV2_Feature* const* funciones)
         {
             instancia (h).corrida->sincronizar();
+
+            if (! estadoAceptable (instancia (h), leer, estado))
+                return LV2_STATE_SUCCESS;
+
             return estadoDelMarco()->restore (instancia (h).interna, leer, estado, opciones, funciones);
         }
     };

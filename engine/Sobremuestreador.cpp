@@ -251,12 +251,16 @@ float* const* Sobremuestreador::subir (const float* const* entrada, int canales,
     ultimoPorSegmentos = usarSegmentos (n);
 
     if (ultimoPorSegmentos)
-    {
         subirPorSegmentos (entrada, canales, n);
-        return punteros4x.data();
-    }
+    else if (n > 0)
+        subirPlano (entrada, canales, n);
 
-    for (int ch = 0; ch < canales && n > 0; ++ch)
+    return punteros4x.data();
+}
+
+void Sobremuestreador::subirPlano (const float* const* entrada, int canales, int n) noexcept
+{
+    for (int ch = 0; ch < canales; ++ch)
     {
         auto& c = canalesInternos[(size_t) ch];
 
@@ -267,8 +271,6 @@ float* const* Sobremuestreador::subir (const float* const* entrada, int canales,
         nucleos->subirMitad (c.entrada2.datos, 2 * n, c.muestras4x, subida2.medio);
         c.entrada2.avanzar (2 * n);
     }
-
-    return punteros4x.data();
 }
 
 // The 4x signal goes back to the plain layout, in time order, for the waveshaper: its
@@ -301,12 +303,15 @@ void Sobremuestreador::bajar (float* const* salida, int canales, int n, SumasCua
         return;
 
     if (ultimoPorSegmentos)
-    {
         bajarPorSegmentos (canales, n);
-        retrasarTodos (salida, canales, n, sumas);
-        return;
-    }
+    else
+        bajarPlano (canales, n);
 
+    retrasarTodos (salida, canales, n, sumas);
+}
+
+void Sobremuestreador::bajarPlano (int canales, int n) noexcept
+{
     for (int ch = 0; ch < canales; ++ch)
     {
         auto& c = canalesInternos[(size_t) ch];
@@ -321,8 +326,6 @@ void Sobremuestreador::bajar (float* const* salida, int canales, int n, SumasCua
         c.pares1.avanzar (n);
         c.impares1.avanzar (n);
     }
-
-    retrasarTodos (salida, canales, n, sumas);
 }
 
 // The phases are every other vector of the segmented signal, so the decimators read them

@@ -98,7 +98,9 @@ private:
 
     bool usarSegmentos (int n) const noexcept;
     void enlazar (float* x, int paso, int largo, Tramo& tramo) const noexcept;
+    void subirPlano (const float* const* entrada, int canales, int n) noexcept;
     void subirPorSegmentos (const float* const* entrada, int canales, int n) noexcept;
+    void bajarPlano (int canales, int n) noexcept;
     void bajarPorSegmentos (int canales, int n) noexcept;
     void retrasarTodos (float* const* salida, int canales, int n, SumasCuadrados* sumas) noexcept;
 

@@ -116,9 +116,7 @@ namespace
 
         tresult PLUGIN_API unregisterEventHandler (Linux::IEventHandler* manejador) override
         {
-            descriptores.erase (std::remove_if (descriptores.begin(), descriptores.end(),
-                                                [manejador] (const Descriptor& d) { return d.manejador == manejador; }),
-                                descriptores.end());
+            quitar (descriptores, manejador);
             return kResultTrue;
         }
 
@@ -130,9 +128,7 @@ namespace
 
         tresult PLUGIN_API unregisterTimer (Linux::ITimerHandler* manejador) override
         {
-            temporizadores.erase (std::remove_if (temporizadores.begin(), temporizadores.end(),
-                                                  [manejador] (const Temporizador& t) { return t.manejador == manejador; }),
-                                  temporizadores.end());
+            quitar (temporizadores, manejador);
             return kResultTrue;
         }
 
@@ -163,6 +159,14 @@ namespace
     private:
         struct Descriptor { Linux::IEventHandler* manejador; Linux::FileDescriptor fd; };
         struct Temporizador { Linux::ITimerHandler* manejador; std::chrono::milliseconds periodo; std::chrono::steady_clock::time_point ultimo; };
+
+        // Every entry of that handler.
+        template <class Lista, class Manejador>
+        static void quitar (Lista& lista, Manejador* manejador)
+        {
+            lista.erase (std::remove_if (lista.begin(), lista.end(), [manejador] (const auto& e) { return e.manejador == manejador; }),
+                         lista.end());
+        }
 
         std::vector<Descriptor> descriptores;
         std::vector<Temporizador> temporizadores;

@@ -1,13 +1,13 @@
 #include "editor/Cabecera.h"
 #include "editor/Textos.h"
-#include "plugin/Ajustes.h"
+#include "plugin/Identidad.h"
 #include "style/EstiloBrasko.h"
 
 #include "BinaryData.h"
 
 namespace
 {
-    juce::URL direccionFabricante() { return juce::URL ("https://" + juce::String (ajustes::hostFabricante)); }
+    juce::URL direccionFabricante() { return juce::URL ("https://" + juce::String (identidad::hostFabricante)); }
 }
 
 void EnlaceLogo::mouseUp (const juce::MouseEvent& e)
@@ -38,8 +38,8 @@ Cabecera::Cabecera (Procesador& procesador, const EstiloBrasko& estiloVentana)
 
     // Last, so it lies over everything else in its corner.
     logo.setMouseCursor (juce::MouseCursor::PointingHandCursor);
-    logo.setTooltip (ajustes::hostFabricante);
-    logo.setTitle (ajustes::hostFabricante);
+    logo.setTooltip (identidad::hostFabricante);
+    logo.setTitle (identidad::hostFabricante);
     addAndMakeVisible (logo);
 }
 

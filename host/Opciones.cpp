@@ -1,7 +1,7 @@
 #include "Opciones.h"
 #include "Formato.h"
 
-#include "plugin/Numero.h"
+#include "common/Numero.h"
 #include "plugin/TablaParametros.h"
 
 #include <iostream>

@@ -1,7 +1,7 @@
 #include "ParametroClap.h"
 #include "InstanciaClap.h"
 
-#include "plugin/Numero.h"
+#include "common/Numero.h"
 
 #include <cstring>
 

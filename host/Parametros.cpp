@@ -1,7 +1,7 @@
 #include "Parametros.h"
 #include "Formato.h"
 
-#include "plugin/Numero.h"
+#include "common/Numero.h"
 
 #include <optional>
 

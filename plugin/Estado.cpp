@@ -1,4 +1,4 @@
-#include "plugin/Numero.h"
+#include "common/Numero.h"
 #include "plugin/Procesador.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // interface reaches its parameter as one host gesture, and the logo link opens when pressed.
 #include "editor/Editor.h"
 #include "editor/Textos.h"
-#include "plugin/Ajustes.h"
+#include "plugin/Identidad.h"
 #include "plugin/Procesador.h"
 
 #include <gtest/gtest.h>
@@ -83,7 +83,7 @@ TEST (Accesibilidad, CadaControlConSuPapelTituloYValor)
         { "COMPENSAR", R::toggleButton, "activado", true }, { "TECHO 0 dB", R::toggleButton, "activado", true },
         { "Suave", R::radioButton, "", false },       { "Cálido", R::radioButton, "", true },
         { "Duro", R::radioButton, "", false },        { "Clip", R::radioButton, "", false },
-        { ajustes::hostFabricante, R::hyperlink, "", false },
+        { identidad::hostFabricante, R::hyperlink, "", false },
     };
 
     const auto vistos = v.arbol();
@@ -130,8 +130,8 @@ TEST (Accesibilidad, ElEnlaceDelLogoSeAbreAlPulsarlo)
             if (auto* enlace = dynamic_cast<EnlaceLogo*> (nieto))
                 enlace->abrir = [&] (const juce::URL& u) { abiertas.add (u.toString (false)); };
 
-    auto* enlace = v.arbol().at (ajustes::hostFabricante).manejador;
+    auto* enlace = v.arbol().at (identidad::hostFabricante).manejador;
     ASSERT_TRUE (enlace->getActions().contains (juce::AccessibilityActionType::press));
     EXPECT_TRUE (enlace->getActions().invoke (juce::AccessibilityActionType::press));
-    EXPECT_EQ (abiertas, juce::StringArray ("https://" + juce::String (ajustes::hostFabricante)));
+    EXPECT_EQ (abiertas, juce::StringArray ("https://" + juce::String (identidad::hostFabricante)));
 }

@@ -4,7 +4,7 @@
 // sanitizer stages, 20 for a long local run). Parsed as a real number, so fractions
 // shorten a run instead of being read as 0.
 
-#include "plugin/Numero.h"
+#include "common/Numero.h"
 
 #include <algorithm>
 #include <cmath>

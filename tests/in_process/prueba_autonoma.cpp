@@ -1,8 +1,8 @@
 // The standalone app's notice and audio settings panel, built and painted in-process.
 // The app's window itself runs in tests/standalone/check.sh.
 #include "AyudasEditor.h"
-#include "plugin/AjustesAudio.h"
-#include "plugin/AvisoAutonomo.h"
+#include "app/DialogoAudio.h"
+#include "app/AvisoAutonomo.h"
 
 #include <gtest/gtest.h>
 
@@ -130,11 +130,11 @@ TEST (AvisoAutonomo, ElBotonAbreLosAjustes)
 
 // The plug-in is an effect: the settings show no MIDI section. The same search finds
 // the framework's own MIDI section in a selector built with the framework's defaults.
-TEST (AjustesAudio, SinSeccionMidiYConElInterruptorDeRealimentacion)
+TEST (DialogoAudio, SinSeccionMidiYConElInterruptorDeRealimentacion)
 {
     SinDispositivos dispositivos;
     juce::Value silenciada (true);
-    AjustesAudio ajustes (dispositivos, 2, 2, silenciada);
+    DialogoAudio ajustes (dispositivos, 2, 2, silenciada);
 
     const auto textos = textosVisibles (ajustes);
     EXPECT_FALSE (algunoContiene (textos, "MIDI")) << textos.joinIntoString (" | ");
@@ -157,7 +157,7 @@ TEST (AjustesAudio, SinSeccionMidiYConElInterruptorDeRealimentacion)
 }
 
 // The framework's texts in the settings and the state dialogs come out in Spanish.
-TEST (AjustesAudio, LosTextosDelMarcoEnEspanol)
+TEST (DialogoAudio, LosTextosDelMarcoEnEspanol)
 {
     const char* const delMarco[] {
         "Audio device type:", "Device:", "Output:", "Input:", "Test", "Active output channels:",
@@ -177,7 +177,7 @@ TEST (AjustesAudio, LosTextosDelMarcoEnEspanol)
 
     SinDispositivos dispositivos;
     juce::Value silenciada (true);
-    AjustesAudio ajustes (dispositivos, 2, 2, silenciada);
+    DialogoAudio ajustes (dispositivos, 2, 2, silenciada);
 
     for (const auto& texto : textosVisibles (ajustes))
         for (const auto* ingles : delMarco)

@@ -1,7 +1,7 @@
 #include "AyudasEditor.h"
 #include "Plataforma.h"
 
-#include "plugin/Ajustes.h"
+#include "plugin/Identidad.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ TEST (EditorDisposicion, LogoEncimaDeTodoConElHostDelFabricante)
     auto& logo = *logos.front();
 
     EXPECT_EQ (e.enVentana (logo), disposicion::logo);
-    EXPECT_EQ (logo.getTooltip(), juce::String (ajustes::hostFabricante));
+    EXPECT_EQ (logo.getTooltip(), juce::String (identidad::hostFabricante));
     EXPECT_EQ (logo.getMouseCursor(), mano());
 
     // Whatever lies under it, a click anywhere on it reaches the link.
@@ -188,7 +188,7 @@ TEST (EditorEnlaceLogo, UnClicAbreLaDireccionYUnArrastreNo)
     EXPECT_EQ (abiertas, juce::StringArray()) << "a drag opened the address";
 
     componente.mouseUp (eventoRaton (logo, centro, 1));
-    EXPECT_EQ (abiertas, juce::StringArray ("https://" + juce::String (ajustes::hostFabricante)));
+    EXPECT_EQ (abiertas, juce::StringArray ("https://" + juce::String (identidad::hostFabricante)));
 }
 
 // The address reaches the desktop's opener: a stand-in opener records what it is given.
@@ -223,7 +223,7 @@ TEST (EditorEnlaceLogo, ElAbridorDelEscritorioRecibeLaDireccion)
     }
 
     carpeta.deleteRecursively();
-    EXPECT_EQ (abiertos, juce::StringArray ("https://" + juce::String (ajustes::hostFabricante)));
+    EXPECT_EQ (abiertos, juce::StringArray ("https://" + juce::String (identidad::hostFabricante)));
 }
 
 TEST (EditorDisposicion, NoHayOtrosHijosQueLaVentanaDeAyudaOculta)

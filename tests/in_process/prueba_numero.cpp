@@ -2,7 +2,7 @@
 // the C locale's reading, in any process locale.
 #include "Plataforma.h"
 
-#include "plugin/Numero.h"
+#include "common/Numero.h"
 
 #include <gtest/gtest.h>
 

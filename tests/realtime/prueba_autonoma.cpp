@@ -7,7 +7,7 @@
 #include "TiempoReal.h"
 
 #include "plugin/Procesador.h"
-#include "plugin/VentanaAutonoma.h"
+#include "app/VentanaAutonoma.h"
 
 #include <gtest/gtest.h>
 

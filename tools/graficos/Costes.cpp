@@ -6,7 +6,7 @@
 #include "Lienzo.h"
 
 #include "editor/Textos.h"
-#include "plugin/Numero.h"
+#include "common/Numero.h"
 
 namespace graficos
 {

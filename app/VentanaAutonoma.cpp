@@ -1,6 +1,6 @@
-#include "plugin/VentanaAutonoma.h"
-#include "plugin/AjustesAudio.h"
-#include "plugin/AvisoAutonomo.h"
+#include "app/VentanaAutonoma.h"
+#include "app/DialogoAudio.h"
+#include "app/AvisoAutonomo.h"
 
 #include "BinaryData.h"
 
@@ -195,7 +195,7 @@ void VentanaAutonoma::mostrarMenu()
 void VentanaAutonoma::mostrarAjustes()
 {
     auto& procesador = *soporte->processor;
-    auto ajustes = std::make_unique<AjustesAudio> (soporte->deviceManager,
+    auto ajustes = std::make_unique<DialogoAudio> (soporte->deviceManager,
                                                    canalesPorDefecto (procesador, true),
                                                    canalesPorDefecto (procesador, false),
                                                    soporte->getMuteInputValue());

@@ -5,10 +5,10 @@
 // The standalone app's audio settings: the framework's device selector without its MIDI
 // section (the plug-in is an effect and takes no MIDI), and the switch that keeps the
 // input muted against feedback.
-class AjustesAudio : public juce::Component
+class DialogoAudio : public juce::Component
 {
 public:
-    AjustesAudio (juce::AudioDeviceManager& dispositivos, int maxEntradas, int maxSalidas,
+    DialogoAudio (juce::AudioDeviceManager& dispositivos, int maxEntradas, int maxSalidas,
                   juce::Value& entradaSilenciada);
 
     void paint (juce::Graphics&) override;
@@ -23,7 +23,7 @@ private:
     juce::ToggleButton botonSilenciar;
     bool ajustando = false;
 
-    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (AjustesAudio)
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (DialogoAudio)
 };
 
 // Spanish for the framework's own texts the app shows: the device selector, the state

@@ -1,4 +1,4 @@
-#include "plugin/AvisoAutonomo.h"
+#include "app/AvisoAutonomo.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 // The maker's and the product's identity, fixed at build time: the names are the plug-in
 // settings of the build (JucePlugin_*), the web addresses its cache entries
 // (hostFabricante, direccionWebPie).
-namespace ajustes
+namespace identidad
 {
     inline constexpr const char* producto = JucePlugin_Name;
     inline constexpr const char* fabricante = JucePlugin_Manufacturer;

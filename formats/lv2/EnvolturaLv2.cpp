@@ -14,7 +14,7 @@
 //  - hands the framework no state string whose length field its reader would trust into
 //    an impossible allocation.
 // Built into the LV2 target only.
-#include "plugin/CorridaLv2.h"
+#include "formats/lv2/CorridaLv2.h"
 
 #include <lv2/atom/atom.h>
 #include <lv2/buf-size/buf-size.h>

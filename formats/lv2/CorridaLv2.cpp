@@ -1,4 +1,4 @@
-#include "plugin/CorridaLv2.h"
+#include "formats/lv2/CorridaLv2.h"
 
 #include <lv2/patch/patch.h>
 #include <lv2/state/state.h>

@@ -1,4 +1,4 @@
-#include "plugin/AjustesAudio.h"
+#include "app/DialogoAudio.h"
 
 namespace
 {
@@ -10,7 +10,7 @@ namespace
     constexpr bool ocultarAvanzados = false;
 }
 
-AjustesAudio::AjustesAudio (juce::AudioDeviceManager& dispositivos, int maxEntradas, int maxSalidas,
+DialogoAudio::DialogoAudio (juce::AudioDeviceManager& dispositivos, int maxEntradas, int maxSalidas,
                             juce::Value& entradaSilenciada)
     : selector (dispositivos, 0, maxEntradas, 0, maxSalidas,
                 conEntradasMidi, conSalidaMidi, canalesEnEstereo, ocultarAvanzados),
@@ -30,12 +30,12 @@ AjustesAudio::AjustesAudio (juce::AudioDeviceManager& dispositivos, int maxEntra
     ajustarAlto();
 }
 
-void AjustesAudio::paint (juce::Graphics& g)
+void DialogoAudio::paint (juce::Graphics& g)
 {
     g.fillAll (getLookAndFeel().findColour (juce::ResizableWindow::backgroundColourId));
 }
 
-void AjustesAudio::resized()
+void DialogoAudio::resized()
 {
     const juce::ScopedValueSetter<bool> enCurso (ajustando, true);
     auto area = getLocalBounds();
@@ -47,14 +47,14 @@ void AjustesAudio::resized()
     selector.setBounds (area);
 }
 
-void AjustesAudio::childBoundsChanged (juce::Component* hijo)
+void DialogoAudio::childBoundsChanged (juce::Component* hijo)
 {
     if (! ajustando && hijo == &selector)
         ajustarAlto();
 }
 
 // The selector grows and shrinks with the device's options; the panel follows it.
-void AjustesAudio::ajustarAlto()
+void DialogoAudio::ajustarAlto()
 {
     const auto alto = selector.getItemHeight();
     setSize (getWidth(), selector.getHeight() + alto + alto / 2);

@@ -2,8 +2,8 @@
 // (ALSA or JACK), plus what a machine without a sound card needs: one clear line on the
 // terminal and a notice in the window when no audio device opens, and a clean quit on
 // SIGTERM as on Ctrl-C or the window's close button. Built into the standalone target only.
-#include "plugin/AjustesAudio.h"
-#include "plugin/VentanaAutonoma.h"
+#include "app/DialogoAudio.h"
+#include "app/VentanaAutonoma.h"
 
 #include <atomic>
 #include <csignal>

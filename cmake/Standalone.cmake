@@ -1,0 +1,8 @@
+# The standalone app: the framework's plug-in holder with a JUCEApplication and window of
+# our own (app/: notice, settings without MIDI, icon, SIGTERM).
+set(BRASKO_FUENTES_AUTONOMA
+    app/AplicacionAutonoma.cpp app/VentanaAutonoma.cpp app/VentanaAutonoma.h
+    app/AvisoAutonomo.cpp app/AvisoAutonomo.h app/DialogoAudio.cpp app/DialogoAudio.h)
+target_sources(Brasko808_Standalone PRIVATE ${BRASKO_FUENTES_AUTONOMA})
+target_compile_definitions(Brasko808_Standalone PRIVATE JUCE_USE_CUSTOM_PLUGIN_STANDALONE_APP=1)
+brasko_own_sources(${BRASKO_FUENTES_AUTONOMA})

@@ -49,6 +49,10 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // The state a block holds, or nullptr when the block is not one of ours: what
+    // setStateInformation restores (the standalone app asks first, to say so).
+    static std::unique_ptr<juce::XmlElement> leerEstado (const void* data, int sizeInBytes);
+
     // Type of the parameter tree and root tag of the stored state.
     static constexpr const char* tipoEstado = "BRASKO808";
 

@@ -2,6 +2,7 @@
 // The app's window itself runs in tests/standalone/check.sh.
 #include "AyudasEditor.h"
 #include "app/DialogoAudio.h"
+#include "app/TraduccionMarco.h"
 #include "app/AvisoAutonomo.h"
 
 #include <gtest/gtest.h>

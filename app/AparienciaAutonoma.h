@@ -1,0 +1,26 @@
+#pragma once
+
+#include <juce_gui_basics/juce_gui_basics.h>
+
+// The app's default look: the framework's own, but for the file list's dates, which the
+// framework writes with the C library's English month names; here the month comes from
+// the translation table.
+class AparienciaAutonoma : public juce::LookAndFeel_V4
+{
+public:
+    // "05 ene '27 14:03": the framework's layout, the month translated.
+    static juce::String fechaDeArchivo (juce::Time cuando);
+
+    void drawFileBrowserRow (juce::Graphics&, int width, int height,
+                             const juce::File& file, const juce::String& filename, juce::Image* icon,
+                             const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,
+                             bool isDirectory, bool isItemSelected, int itemIndex,
+                             juce::DirectoryContentsDisplayComponent&) override;
+
+protected:
+    // Every row's texts as they are drawn (the tests read them here).
+    virtual void dibujarFila (juce::Graphics&, int ancho, int alto, const juce::File& archivo,
+                              const juce::String& nombre, juce::Image* icono, const juce::String& tamano,
+                              const juce::String& fecha, bool esCarpeta, bool elegida, int indice,
+                              juce::DirectoryContentsDisplayComponent& lista);
+};

@@ -6,6 +6,13 @@ juce::String AparienciaAutonoma::fechaDeArchivo (juce::Time cuando)
          + cuando.formatted (" '%y %H:%M");
 }
 
+juce::Button* AparienciaAutonoma::createFileBrowserGoUpButton()
+{
+    auto* boton = LookAndFeel_V4::createFileBrowserGoUpButton();
+    boton->setButtonText ("Subir");
+    return boton;
+}
+
 void AparienciaAutonoma::drawFileBrowserRow (juce::Graphics& g, int width, int height,
                                              const juce::File& file, const juce::String& filename, juce::Image* icon,
                                              const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,

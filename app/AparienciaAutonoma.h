@@ -2,14 +2,17 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The app's default look: the framework's own, but for the file list's dates, which the
-// framework writes with the C library's English month names; here the month comes from
-// the translation table.
+// The app's default look: the framework's own, but for two texts of the file browser the
+// framework writes in English: the file list's dates (the C library's month names; here
+// the month comes from the translation table) and the name screen readers give the
+// button up to the parent folder.
 class AparienciaAutonoma : public juce::LookAndFeel_V4
 {
 public:
     // "05 ene '27 14:03": the framework's layout, the month translated.
     static juce::String fechaDeArchivo (juce::Time cuando);
+
+    juce::Button* createFileBrowserGoUpButton() override;
 
     void drawFileBrowserRow (juce::Graphics&, int width, int height,
                              const juce::File& file, const juce::String& filename, juce::Image* icon,

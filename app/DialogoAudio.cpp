@@ -88,11 +88,14 @@ void DialogoAudio::traducirTamanos()
         {
             if (auto* lista = dynamic_cast<juce::ComboBox*> (hijo))
             {
+                // Asked first: the list reports no choice once its text differs from the item's.
+                const auto elegido = lista->getSelectedId();
+
                 for (int i = 0; i < lista->getNumItems(); ++i)
                     lista->changeItemText (lista->getItemId (i), tamanoEnEspanol (lista->getItemText (i)));
 
-                if (lista->getSelectedId() != 0)
-                    lista->setSelectedId (lista->getSelectedId(), juce::dontSendNotification);
+                if (elegido != 0)
+                    lista->setSelectedId (elegido, juce::dontSendNotification);
             }
 
             recorrer (*hijo);

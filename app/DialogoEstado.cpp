@@ -15,20 +15,6 @@ namespace
         using B = juce::FileBrowserComponent;
         return (modo == DialogoEstado::Modo::guardar ? B::saveMode : B::openMode) | B::canSelectFiles;
     }
-
-    juce::String titulo (DialogoEstado::Modo modo)
-    {
-        return modo == DialogoEstado::Modo::guardar ? "Guardar el estado" : "Cargar un estado guardado";
-    }
-
-    juce::String instrucciones (DialogoEstado::Modo modo)
-    {
-        if (modo == DialogoEstado::Modo::guardar)
-            return utf8 ("Los estados se guardan con la extensi\xc3\xb3n ") + estado_autonomo::extension + ".";
-
-        return utf8 ("Se muestran los estados de Brasko 808 (") + estado_autonomo::extension
-             + utf8 ("). Para abrir otro archivo, escribe su nombre.");
-    }
 }
 
 namespace estado_autonomo
@@ -83,6 +69,20 @@ namespace estado_autonomo
         procesador.setStateInformation (datos.getData(), (int) datos.getSize());
         return {};
     }
+}
+
+juce::String DialogoEstado::titulo (Modo modo)
+{
+    return modo == Modo::guardar ? "Guardar el estado" : "Cargar un estado guardado";
+}
+
+juce::String DialogoEstado::instrucciones (Modo modo)
+{
+    if (modo == Modo::guardar)
+        return utf8 ("Los estados se guardan con la extensi\xc3\xb3n ") + estado_autonomo::extension + ".";
+
+    return utf8 ("Se muestran los estados de Brasko 808 (") + estado_autonomo::extension
+         + utf8 ("). Para abrir otro archivo, escribe su nombre.");
 }
 
 DialogoEstado::DialogoEstado (Modo m, const juce::File& inicial, juce::Component* padre)

@@ -54,6 +54,10 @@ public:
     // The chosen file as `alElegir` gets it.
     juce::File getElegido() const;
 
+    // The dialog's title and the line under it.
+    static juce::String titulo (Modo modo);
+    static juce::String instrucciones (Modo modo);
+
 private:
     Modo modo;
     juce::WildcardFileFilter filtro;

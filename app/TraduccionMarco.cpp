@@ -28,6 +28,7 @@ void traducirTextosDelMarco()
             " = \"Reinicia la interfaz de audio: a veces hace falta tras cambiarla en su propio panel de control\"\n"
         "\"Show advanced settings...\" = \"M\xc3\xa1s ajustes...\"\n"
         "\"none\" = \"ninguno\"\n"
+        "\"(no choices)\" = \"(sin opciones)\"\n"
         "\"Error when trying to open audio device!\" = \"No se pudo abrir el dispositivo de audio.\"\n"
         // The state files' dialogs: the browser, its buttons, its questions.
         "\"file:\" = \"archivo:\"\n"

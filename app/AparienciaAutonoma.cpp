@@ -13,6 +13,27 @@ juce::Button* AparienciaAutonoma::createFileBrowserGoUpButton()
     return boton;
 }
 
+void AparienciaAutonoma::layoutFileBrowserComponent (juce::FileBrowserComponent& navegador,
+                                                     juce::DirectoryContentsDisplayComponent* lista,
+                                                     juce::FilePreviewComponent* vistaPrevia, juce::ComboBox* ruta,
+                                                     juce::TextEditor* nombre, juce::Button* subir)
+{
+    LookAndFeel_V4::layoutFileBrowserComponent (navegador, lista, vistaPrevia, ruta, nombre, subir);
+
+    for (auto* hijo : navegador.getChildren())
+    {
+        auto* etiqueta = dynamic_cast<juce::Label*> (hijo);
+
+        if (etiqueta == nullptr || nombre == nullptr || etiqueta->getAttachedComponent() != nombre)
+            continue;
+
+        const auto ancho = juce::roundToInt (etiqueta->getFont().getStringWidthFloat (etiqueta->getText()) + 0.5f)
+                         + etiqueta->getBorderSize().getLeftAndRight();
+        const auto izquierda = juce::jmax (nombre->getX(), ruta != nullptr ? ruta->getX() + ancho : ancho);
+        nombre->setBounds (nombre->getBounds().withLeft (izquierda));
+    }
+}
+
 void AparienciaAutonoma::drawFileBrowserRow (juce::Graphics& g, int width, int height,
                                              const juce::File& file, const juce::String& filename, juce::Image* icon,
                                              const juce::String& fileSizeDescription, const juce::String& fileTimeDescription,

@@ -2,10 +2,10 @@
 
 #include <juce_gui_basics/juce_gui_basics.h>
 
-// The app's default look: the framework's own, but for two texts of the file browser the
-// framework writes in English: the file list's dates (the C library's month names; here
-// the month comes from the translation table) and the name screen readers give the
-// button up to the parent folder.
+// The app's default look: the framework's own, but for what the file browser does in
+// English: the file list's dates (the C library's month names; here the month comes from
+// the translation table), the name screen readers give the button up to the parent
+// folder, and a file name label sized for "file:" (the Spanish one gets its width).
 class AparienciaAutonoma : public juce::LookAndFeel_V4
 {
 public:
@@ -13,6 +13,10 @@ public:
     static juce::String fechaDeArchivo (juce::Time cuando);
 
     juce::Button* createFileBrowserGoUpButton() override;
+
+    void layoutFileBrowserComponent (juce::FileBrowserComponent&, juce::DirectoryContentsDisplayComponent*,
+                                     juce::FilePreviewComponent*, juce::ComboBox* currentPathBox,
+                                     juce::TextEditor* filenameBox, juce::Button* goUpButton) override;
 
     void drawFileBrowserRow (juce::Graphics&, int width, int height,
                              const juce::File& file, const juce::String& filename, juce::Image* icon,

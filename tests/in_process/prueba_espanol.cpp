@@ -1,12 +1,9 @@
 // The standalone app in Spanish: every text a user reads in its audio settings and in its
 // state dialogs, collected from the real components (labels, buttons, lists and their
 // items, text boxes, tooltips, window titles, the file list's rows as they are drawn),
-// split into words, and each word looked up in Debian's English and Spanish word lists
-// (wamerican, wspanish). A word of the English list fails unless the Spanish list has it
-// too, or it is one of the few words both languages write alike, each named below; the
-// Spanish list has a few rare words that are common English, and those fail anyway.
-// Paths (the user's folders) are the user's own and are not read.
+// split into words, and no word English (AyudasTextos.h); and no label cut short.
 #include "AyudasEditor.h"
+#include "AyudasTextos.h"
 #include "app/AparienciaAutonoma.h"
 #include "app/DialogoAudio.h"
 #include "app/DialogoEstado.h"
@@ -15,138 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <set>
 #include <thread>
 
 using namespace pruebas_editor;
+using namespace pruebas_textos;
 
 namespace
 {
-    // Written alike in both languages: names, units, and Spanish words and month
-    // abbreviations that happen to be English words too.
-    const char* const compartidas[] { "alsa", "jack", "hz", "ms", "kb", "mb", "gb", "byte", "bytes", "cd", "dvd",
-                                      "audio", "control", "hay", "feb", "may", "jun", "jul", "ago", "sept",
-                                      "oct", "nov" };
-
-    // English words of the framework's texts that the Spanish list carries as rare words.
-    const char* const inglesas[] { "cancel", "files", "home", "to", "yes" };
-
-    bool enTabla (const char* const* desde, const char* const* hasta, const juce::String& palabra)
-    {
-        return std::any_of (desde, hasta, [&palabra] (const char* p) { return palabra == p; });
-    }
-
-    std::set<juce::String> leerLista (const char* ruta)
-    {
-        juce::StringArray lineas;
-        juce::File (ruta).readLines (lineas);
-        std::set<juce::String> palabras;
-        for (const auto& l : lineas)
-            if (l.trim().isNotEmpty())
-                palabras.insert (l.trim().toLowerCase());
-        return palabras;
-    }
-
-    class Vocabulario
-    {
-    public:
-        bool cargado() const { return ingles.size() > 10000 && espanol.size() > 10000; }
-
-        bool esInglesa (const juce::String& palabra) const
-        {
-            const auto p = palabra.toLowerCase();
-
-            if (enTabla (std::begin (compartidas), std::end (compartidas), p) || ! en (ingles, p))
-                return false;
-
-            return ! en (espanol, p) || enTabla (std::begin (inglesas), std::end (inglesas), p);
-        }
-
-    private:
-        // The word, or its plural's singular ("canales", "muestras", "samples").
-        static bool en (const std::set<juce::String>& lista, const juce::String& p)
-        {
-            return lista.count (p) > 0
-                || (p.endsWith ("s") && lista.count (p.dropLastCharacters (1)) > 0)
-                || (p.endsWith ("es") && lista.count (p.dropLastCharacters (2)) > 0);
-        }
-
-        std::set<juce::String> ingles = leerLista (BRASKO_DICCIONARIO_EN);
-        std::set<juce::String> espanol = leerLista (BRASKO_DICCIONARIO_ES);
-    };
-
-    const Vocabulario& vocabulario()
-    {
-        static const Vocabulario v;
-        return v;
-    }
-
-    bool esLetra (juce::juce_wchar c)
-    {
-        return c < 128 ? juce::CharacterFunctions::isLetter (c) : (c >= 0xc0 && c < 0x250 && c != 0xd7 && c != 0xf7);
-    }
-
-    juce::StringArray palabrasDe (const juce::String& texto)
-    {
-        juce::StringArray palabras;
-        juce::String actual;
-
-        for (auto c : texto + " ")
-        {
-            if (esLetra (c))
-                actual += juce::String::charToString (c);
-            else if (actual.isNotEmpty())
-                palabras.add (std::exchange (actual, {}));
-        }
-
-        return palabras;
-    }
-
-    // Each text's English words, as "word (in: text)".
-    juce::StringArray noEspanolas (const juce::StringArray& textos)
-    {
-        juce::StringArray malas;
-        for (const auto& t : textos)
-            for (const auto& p : palabrasDe (t))
-                if (vocabulario().esInglesa (p))
-                    malas.addIfNotAlreadyThere (p + " (in: \"" + t + "\")");
-        return malas;
-    }
-
-    void anadir (juce::StringArray& textos, const juce::String& t)
-    {
-        if (t.trim().isNotEmpty() && ! juce::File::isAbsolutePath (t.trim())) textos.add (t);
-    }
-
-    void textosDeComponente (juce::Component& c, juce::StringArray& textos)
-    {
-        if (auto* e = dynamic_cast<juce::Label*> (&c))           anadir (textos, e->getText());
-        if (auto* b = dynamic_cast<juce::Button*> (&c))          anadir (textos, b->getButtonText());
-        if (auto* t = dynamic_cast<juce::TextEditor*> (&c))      anadir (textos, t->getText());
-        if (auto* v = dynamic_cast<juce::ResizableWindow*> (&c)) anadir (textos, v->getName());
-        if (auto* a = dynamic_cast<juce::TooltipClient*> (&c))   anadir (textos, a->getTooltip());
-
-        if (auto* l = dynamic_cast<juce::ComboBox*> (&c))
-        {
-            anadir (textos, l->getText());
-            anadir (textos, l->getTextWhenNothingSelected());
-            anadir (textos, l->getTextWhenNoChoicesAvailable());
-            for (int i = 0; i < l->getNumItems(); ++i)
-                anadir (textos, l->getItemText (i));
-        }
-    }
-
-    // Every text a user can read in the visible part of the tree under raiz.
-    juce::StringArray textosVisibles (juce::Component& raiz)
-    {
-        juce::StringArray textos;
-        textosDeComponente (raiz, textos);
-        for (auto* hijo : raiz.getChildren())
-            if (hijo->isVisible())
-                textos.addArray (textosVisibles (*hijo));
-        return textos;
-    }
-
     // The file list's rows as the framework's painter gets them, after our look's dates.
     struct AparienciaQueAnota : AparienciaAutonoma
     {
@@ -289,6 +161,7 @@ TEST_F (EnEspanol, LosAjustesDeAudio)
 
         auto textos = textosVisibles (ajustes);
         EXPECT_TRUE (noEspanolas (textos).isEmpty()) << noEspanolas (textos).joinIntoString ("\n");
+        EXPECT_TRUE (cortadas (ajustes).isEmpty()) << cortadas (ajustes).joinIntoString (" | ");
         if (cual == Cual::ninguno)
             continue;
 
@@ -402,6 +275,7 @@ TEST_F (EnEspanol, LosDialogosDeEstado)
         EXPECT_EQ (caja.getName(), DialogoEstado::titulo (c.modo));
         EXPECT_EQ (descendientes<juce::FileListComponent> (caja)[0]->getTitle(), "Archivos");
         EXPECT_TRUE (noEspanolas (textos).isEmpty()) << noEspanolas (textos).joinIntoString ("\n");
+        EXPECT_TRUE (cortadas (caja).isEmpty()) << cortadas (caja).joinIntoString (" | ");
 
         dialogo.getNavegador().setFileName (c.escrito);
         EXPECT_EQ (dialogo.getElegido(), carpeta.raiz.getChildFile (c.elegido));

@@ -108,27 +108,29 @@ namespace comandos
 
             return {};
         }
-    }
 
-    juce::String porQueNoSeLee (const void* datos, size_t bytes)
-    {
-        const auto* p = static_cast<const juce::uint8*> (datos);
-
-        if (bytes < 12 || (std::memcmp (p, "RIFF", 4) != 0 && std::memcmp (p, "RF64", 4) != 0)
-            || std::memcmp (p + 8, "WAVE", 4) != 0)
-            return {};
-
-        for (size_t trozo = 12; trozo + 8 <= bytes;)
+        // Why the framework reads no audio from a file that starts with these bytes, when
+        // its header says (a 64-bit float WAV, a compressed WAV); empty otherwise.
+        juce::String porQueNoSeLee (const void* datos, size_t bytes)
         {
-            const auto tamano = leer32 (p + trozo + 4);
+            const auto* p = static_cast<const juce::uint8*> (datos);
 
-            if (std::memcmp (p + trozo, "fmt ", 4) == 0)
-                return porQueNoSeLeeElFormato (p + trozo + 8, (juce::uint32) juce::jmin ((size_t) tamano, bytes - trozo - 8));
+            if (bytes < 12 || (std::memcmp (p, "RIFF", 4) != 0 && std::memcmp (p, "RF64", 4) != 0)
+                || std::memcmp (p + 8, "WAVE", 4) != 0)
+                return {};
 
-            trozo += 8 + (size_t) tamano + (tamano & 1);
+            for (size_t trozo = 12; trozo + 8 <= bytes;)
+            {
+                const auto tamano = leer32 (p + trozo + 4);
+
+                if (std::memcmp (p + trozo, "fmt ", 4) == 0)
+                    return porQueNoSeLeeElFormato (p + trozo + 8, (juce::uint32) juce::jmin ((size_t) tamano, bytes - trozo - 8));
+
+                trozo += 8 + (size_t) tamano + (tamano & 1);
+            }
+
+            return {};
         }
-
-        return {};
     }
 
     std::optional<AudioLeido> leerAudio (const juce::File& archivo, juce::String& error)

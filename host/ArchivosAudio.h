@@ -25,10 +25,6 @@ namespace comandos
     std::optional<AudioLeido> leerAudio (std::unique_ptr<juce::InputStream> flujo, const juce::String& nombre,
                                          juce::String& error);
 
-    // Why the framework reads no audio from a file that starts with these bytes, when its
-    // header says (a 64-bit float WAV, a compressed WAV); empty otherwise.
-    juce::String porQueNoSeLee (const void* datos, size_t bytes);
-
     // The formats an output can have, by extension, for the usage text and the errors:
     // ".wav (32-bit float), .aiff or .aif (24-bit), .flac (24-bit)".
     juce::String describirFormatosDeSalida();

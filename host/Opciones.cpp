@@ -37,9 +37,10 @@ usage:
       runs on 0.1 s of silence that is not written out. OUT is never the
       input, and a failed write leaves no file behind.
       With --demo, renders the built-in demo (808 kick and sub-bass, 48 kHz)
-      and writes the dry demo beside OUT as OUT-dry (same format). A single
-      file that does not exist yet renders the demo too; one that exists is
-      refused (give an output to process it, or --demo to replace it).
+      and writes the dry demo beside OUT as OUT-dry (same format); both end
+      in 15 ms of silence. A single file that does not exist yet renders the
+      demo too; one that exists is refused (give an output to process it, or
+      --demo to replace it).
       --set takes a parameter ID and a plain value, for example
         %EXAMPLE%
 %IDS%

@@ -22,11 +22,17 @@ namespace comandos
             return juce::File (juce::String (juce::CharPointer_UTF8 (ruta.u8string().c_str())));
         }
 
+        bool esDispositivoEn (const std::filesystem::path& ruta)
+        {
+            std::error_code fallo;
+            const auto estado = std::filesystem::status (ruta, fallo);
+            return ! fallo && std::filesystem::exists (estado) && ! std::filesystem::is_regular_file (estado)
+                && ! std::filesystem::is_directory (estado);
+        }
+
         // A link is written through, as the shell's ">" does: its target is replaced and
         // the link stays. A device or a pipe is kept by the name given (/dev/stdout's
         // target may be no path at all).
-        bool esDispositivoEn (const std::filesystem::path& ruta);
-
         juce::File sinEnlace (const juce::File& destino)
         {
             if (esDispositivoEn (rutaDe (destino)))
@@ -41,16 +47,20 @@ namespace comandos
         struct FormatoEscrito
         {
             const char* extensiones[2];
-            const char* nombre;
+            const char* muestras;   // "32-bit float"
+            const char* nombre;     // "WAV"
             int bits;
             std::unique_ptr<juce::AudioFormat> (*crear)();
         };
 
+        template <class Formato>
+        std::unique_ptr<juce::AudioFormat> crearFormato() { return std::make_unique<Formato>(); }
+
         const FormatoEscrito formatosEscritos[] {
-            { { ".wav", nullptr },   "32-bit float WAV", 32, [] { return std::unique_ptr<juce::AudioFormat> (new juce::WavAudioFormat()); } },
-            { { ".aiff", ".aif" },   "24-bit AIFF",      24, [] { return std::unique_ptr<juce::AudioFormat> (new juce::AiffAudioFormat()); } },
+            { { ".wav", nullptr }, "32-bit float", "WAV", 32, crearFormato<juce::WavAudioFormat> },
+            { { ".aiff", ".aif" }, "24-bit", "AIFF", 24, crearFormato<juce::AiffAudioFormat> },
            #if JUCE_USE_FLAC
-            { { ".flac", nullptr },  "24-bit FLAC",      24, [] { return std::unique_ptr<juce::AudioFormat> (new juce::FlacAudioFormat()); } },
+            { { ".flac", nullptr }, "24-bit", "FLAC", 24, crearFormato<juce::FlacAudioFormat> },
            #endif
         };
 
@@ -207,14 +217,20 @@ namespace comandos
 
     juce::String describirFormatosDeSalida()
     {
-        return juce::String (".wav (32-bit float), .aiff or .aif (24-bit)")
-             + (JUCE_USE_FLAC ? ", .flac (24-bit)" : "");
+        juce::StringArray partes;
+
+        for (const auto& formato : formatosEscritos)
+            partes.add (juce::String (formato.extensiones[0])
+                        + (formato.extensiones[1] != nullptr ? juce::String (" or ") + formato.extensiones[1] : "")
+                        + " (" + formato.muestras + ")");
+
+        return partes.joinIntoString (", ");
     }
 
     juce::String formatoDeSalida (const juce::File& destino, juce::String& error)
     {
         if (const auto* formato = formatoEscritoDe (destino))
-            return formato->nombre;
+            return juce::String (formato->muestras) + " " + formato->nombre;
 
         error = "cannot write " + destino.getFileName() + ": the output's extension names its format, one of "
               + describirFormatosDeSalida();
@@ -229,17 +245,6 @@ namespace comandos
     {
         std::error_code fallo;
         return std::filesystem::equivalent (rutaDe (a), rutaDe (b), fallo) && ! fallo;
-    }
-
-    namespace
-    {
-        bool esDispositivoEn (const std::filesystem::path& ruta)
-        {
-            std::error_code fallo;
-            const auto estado = std::filesystem::status (ruta, fallo);
-            return ! fallo && std::filesystem::exists (estado) && ! std::filesystem::is_regular_file (estado)
-                && ! std::filesystem::is_directory (estado);
-        }
     }
 
     bool esDispositivo (const juce::File& destino)

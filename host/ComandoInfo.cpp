@@ -4,6 +4,7 @@
 
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 namespace comandos
 {
@@ -42,21 +43,37 @@ namespace comandos
                 }
         }
 
+        // One row per parameter, each column as wide as its longest entry: an LV2 patch
+        // parameter's ID is its whole URI.
         void mostrarParametros (juce::AudioPluginInstance& instancia)
         {
-            std::cout << "\nParameters\n  "
-                      << juce::String ("index").paddedRight (' ', 7) << juce::String ("ID").paddedRight (' ', 12)
-                      << juce::String ("name").paddedRight (' ', 20) << juce::String ("unit").paddedRight (' ', 6)
-                      << "default\n";
+            std::vector<juce::StringArray> filas { { "index", "ID", "name", "unit", "default" } };
 
             for (auto* parametro : instancia.getParameters())
             {
                 auto* alojado = dynamic_cast<juce::HostedAudioProcessorParameter*> (parametro);
-                std::cout << "  " << juce::String (parametro->getParameterIndex()).paddedRight (' ', 7)
-                          << (alojado != nullptr ? alojado->getParameterID() : juce::String ("?")).paddedRight (' ', 12)
-                          << parametro->getName (64).paddedRight (' ', 20)
-                          << parametro->getLabel().paddedRight (' ', 6)
-                          << parametro->getText (parametro->getDefaultValue(), 64) << "\n";
+                filas.push_back ({ juce::String (parametro->getParameterIndex()),
+                                   alojado != nullptr ? alojado->getParameterID() : juce::String ("?"),
+                                   parametro->getName (64), parametro->getLabel(),
+                                   parametro->getText (parametro->getDefaultValue(), 64) });
+            }
+
+            std::vector<int> anchos ((size_t) filas.front().size(), 0);
+
+            for (const auto& fila : filas)
+                for (int c = 0; c < fila.size(); ++c)
+                    anchos[(size_t) c] = juce::jmax (anchos[(size_t) c], fila[c].length());
+
+            std::cout << "\nParameters\n";
+
+            for (const auto& fila : filas)
+            {
+                juce::String linea ("  ");
+
+                for (int c = 0; c < fila.size(); ++c)
+                    linea << (c + 1 < fila.size() ? fila[c].paddedRight (' ', anchos[(size_t) c] + 2) : fila[c]);
+
+                std::cout << linea.trimEnd() << "\n";
             }
         }
     }

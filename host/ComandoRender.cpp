@@ -4,6 +4,7 @@
 #include "Anfitrion.h"
 
 #include <iostream>
+#include <optional>
 
 #include <unistd.h>
 
@@ -34,34 +35,141 @@ namespace comandos
             }
         };
 
+        // The dry demo beside OUT, in OUT's format: "demo.aiff" gets "demo-dry.aiff".
         juce::File archivoSeco (const juce::File& salida)
         {
-            return salida.getSiblingFile (salida.getFileNameWithoutExtension() + "-dry.wav");
+            return salida.getSiblingFile (salida.getFileNameWithoutExtension() + "-dry" + salida.getFileExtension());
+        }
+
+        // What the command line asks for, checked before any work.
+        struct Trabajo
+        {
+            bool conDemo = false;
+            bool conSeco = false;   // the dry demo beside a file; not beside a device or a pipe
+            juce::File origen, destino;
+            juce::String formato;   // "32-bit float WAV", from the output's extension
+        };
+
+        // The positional arguments: the demo into OUT, or IN into OUT. Nothing a user
+        // already has is taken for an output unless asked plainly: a lone existing file is
+        // refused, and the output is never the input.
+        bool leerArchivos (const Opciones& opciones, Trabajo& trabajo, juce::String& error)
+        {
+            const auto& posicionales = opciones.posicionales;
+            trabajo.conDemo = opciones.demo || posicionales.size() == 1;
+
+            if (opciones.demo ? posicionales.size() != 1 : (posicionales.isEmpty() || posicionales.size() > 2))
+            {
+                error = opciones.demo ? "render --demo takes OUT only" : "render takes IN OUT, or --demo OUT";
+                return false;
+            }
+
+            trabajo.destino = archivoDeArgumento (posicionales[posicionales.size() - 1]);
+
+            if (trabajo.conDemo && ! opciones.demo && trabajo.destino.exists())
+            {
+                error = trabajo.destino.getFullPathName() + " already exists, and render with one file renders the "
+                        "demo into it: to process it, give an output too (render IN OUT); to replace it with the "
+                        "demo, add --demo";
+                return false;
+            }
+
+            if (! trabajo.conDemo)
+            {
+                trabajo.origen = archivoDeArgumento (posicionales[0]);
+
+                if (mismoArchivo (trabajo.origen, trabajo.destino))
+                {
+                    error = "the output " + trabajo.destino.getFullPathName() + " is the input file: render never "
+                            "writes over its input, name another output";
+                    return false;
+                }
+            }
+
+            return true;
+        }
+
+        // The work, or the exit code and the message why not.
+        std::optional<Trabajo> leerTrabajo (const Opciones& opciones, juce::String& error, int& codigo)
+        {
+            Trabajo trabajo;
+            codigo = 2;
+
+            if (! leerArchivos (opciones, trabajo, error))
+            {
+                error << " (brasko-host render --help)";
+                return {};
+            }
+
+            trabajo.conSeco = trabajo.conDemo && ! esDispositivo (trabajo.destino);
+            codigo = 1;
+
+            if (! comprobarDestino (trabajo.destino, error)
+                || (trabajo.conSeco && ! comprobarDestino (archivoSeco (trabajo.destino), error)))
+                return {};
+
+            codigo = 2;
+            trabajo.formato = formatoDeSalida (trabajo.destino, error);
+
+            if (trabajo.formato.isEmpty())
+                return {};
+
+            return trabajo;
+        }
+
+        // The result (and the dry demo) written whole, both before either takes its place,
+        // and what was written, with the parameters' values.
+        int escribirResultado (const Trabajo& trabajo, const Opciones& opciones, juce::AudioPluginInstance& instancia,
+                               const AudioLeido& entrada, const juce::AudioBuffer<float>& salida, int latencia)
+        {
+            juce::String error;
+            ArchivoPendiente mojado (trabajo.destino), seco (archivoSeco (trabajo.destino));
+
+            if (! mojado.escribirAudio (salida, entrada.frecuencia, error)
+                || (trabajo.conSeco && ! seco.escribirAudio (entrada.muestras, entrada.frecuencia, error))
+                || ! mojado.confirmar (error) || (trabajo.conSeco && ! seco.confirmar (error)))
+                return fallar (error);
+
+            // Into a pipe (/dev/stdout) the audio is what goes out: the report goes to stderr.
+            auto& informe = esDispositivo (trabajo.destino) ? std::cerr : std::cout;
+            informe << "wrote " << trabajo.destino.getFullPathName() << "  (" << salida.getNumChannels() << " ch, "
+                    << entrada.frecuencia << " Hz, " << salida.getNumSamples() << " samples, " << trabajo.formato
+                    << "; latency " << latencia << " samples " << (opciones.conservarLatencia ? "kept" : "trimmed")
+                    << ")\n";
+
+            if (trabajo.conSeco)
+                informe << "wrote " << archivoSeco (trabajo.destino).getFullPathName() << "  (the dry demo, to compare)\n";
+
+            // A CLAP's value text carries its unit already.
+            for (auto* parametro : instancia.getParameters())
+            {
+                const auto texto = parametro->getCurrentValueAsText();
+                const auto unidad = parametro->getLabel();
+                informe << "  " << parametro->getName (64) << " = " << texto
+                        << (unidad.isNotEmpty() && ! texto.endsWith (unidad) ? " " + unidad : juce::String()) << "\n";
+            }
+
+            return 0;
         }
     }
 
     int render (const Opciones& opciones)
     {
-        const auto& posicionales = opciones.posicionales;
-
-        if (posicionales.isEmpty() || posicionales.size() > 2)
-            return fallar ("render takes [IN] OUT (brasko-host --help)", 2);
-
-        const bool conDemo = posicionales.size() == 1;
-        const auto destino = archivoDeArgumento (posicionales[posicionales.size() - 1]);
         juce::String error;
+        int codigo = 0;
+        const auto trabajo = leerTrabajo (opciones, error, codigo);
 
-        if (! comprobarDestino (destino, error) || (conDemo && ! comprobarDestino (archivoSeco (destino), error)))
-            return fallar (error);
+        if (! trabajo)
+            return fallar (error, codigo);
 
         AudioLeido entrada;
 
-        if (conDemo)
+        if (trabajo->conDemo)
         {
             entrada.muestras = anfitrion::crearDemo();
             entrada.frecuencia = anfitrion::frecuenciaDemo;
         }
-        else if (auto leido = leerAudio (archivoDeArgumento (posicionales[0]), error))
+        else if (auto leido = leerAudio (trabajo->origen, error))
         {
             entrada = std::move (*leido);
         }
@@ -95,36 +203,15 @@ namespace comandos
 
         // The plug-in fades in over its first 30 ms after preparing; that happens on
         // 0.1 s of silence, so the file's opening attack comes through whole.
-        const auto salida = anfitrion::procesar (*instancia, entrada.muestras, opciones.tamanoBloque,
-                                                 opciones.conservarLatencia, progreso,
-                                                 juce::roundToInt (0.1 * entrada.frecuencia));
+        auto salida = anfitrion::procesar (*instancia, entrada.muestras, opciones.tamanoBloque,
+                                           opciones.conservarLatencia, progreso,
+                                           juce::roundToInt (0.1 * entrada.frecuencia));
         const int latencia = instancia->getLatencySamples();
         instancia->releaseResources();
 
-        if (! escribirWav (destino, salida, entrada.frecuencia, error))
-            return fallar (error);
+        if (trabajo->conDemo)
+            anfitrion::terminarEnSilencio (salida);
 
-        std::cout << "wrote " << destino.getFullPathName() << "  (" << salida.getNumChannels() << " ch, "
-                  << entrada.frecuencia << " Hz, " << salida.getNumSamples() << " samples, 32-bit float; latency "
-                  << latencia << " samples " << (opciones.conservarLatencia ? "kept" : "trimmed") << ")\n";
-
-        if (conDemo)
-        {
-            if (! escribirWav (archivoSeco (destino), entrada.muestras, entrada.frecuencia, error))
-                return fallar (error);
-
-            std::cout << "wrote " << archivoSeco (destino).getFullPathName() << "  (the dry demo, to compare)\n";
-        }
-
-        // A CLAP's value text carries its unit already.
-        for (auto* parametro : instancia->getParameters())
-        {
-            const auto texto = parametro->getCurrentValueAsText();
-            const auto unidad = parametro->getLabel();
-            std::cout << "  " << parametro->getName (64) << " = " << texto
-                      << (unidad.isNotEmpty() && ! texto.endsWith (unidad) ? " " + unidad : juce::String()) << "\n";
-        }
-
-        return 0;
+        return escribirResultado (*trabajo, opciones, *instancia, entrada, salida, latencia);
     }
 }

@@ -1,4 +1,4 @@
-// snapshot: the plug-in's window as a PNG, once it has painted and settled.
+// snapshot: the plug-in's window as a PNG (or a JPEG), once it has painted and settled.
 #include "ArchivosAudio.h"
 #include "Comandos.h"
 #include "VentanaAbierta.h"
@@ -38,15 +38,37 @@ namespace comandos
 
             return true;
         }
+
+        // The picture's format, from the output's extension: JPEG for .jpg and .jpeg, PNG
+        // for .png; none for anything else.
+        std::unique_ptr<juce::ImageFileFormat> formatoDeImagen (const juce::File& destino)
+        {
+            if (destino.hasFileExtension (".jpg;.jpeg"))
+            {
+                auto jpeg = std::make_unique<juce::JPEGImageFormat>();
+                jpeg->setQuality (0.95f);
+                return jpeg;
+            }
+
+            if (destino.hasFileExtension (".png"))
+                return std::make_unique<juce::PNGImageFormat>();
+
+            return {};
+        }
     }
 
     int snapshot (const Opciones& opciones)
     {
         if (opciones.posicionales.size() != 1)
-            return fallar ("snapshot takes OUT.png (brasko-host --help)", 2);
+            return fallar ("snapshot takes OUT.png or OUT.jpg (brasko-host snapshot --help)", 2);
 
         const auto destino = archivoDeArgumento (opciones.posicionales[0]);
+        const auto formato = formatoDeImagen (destino);
         juce::String error;
+
+        if (formato == nullptr)
+            return fallar ("cannot write " + destino.getFileName() + ": the picture's extension names its format, "
+                           ".png (PNG) or .jpg or .jpeg (JPEG)", 2);
 
         if (! comprobarDestino (destino, error))
             return fallar (error);
@@ -89,11 +111,11 @@ namespace comandos
             return fallar (error);
 
         if (! escribirAtomico (destino, error, [&] (juce::OutputStream& flujo)
-                               { return juce::PNGImageFormat().writeImageToStream (recorte, flujo); }))
+                               { return formato->writeImageToStream (recorte, flujo); }))
             return fallar (error);
 
-        std::cout << "wrote " << destino.getFullPathName() << "  (" << recorte.getWidth() << " x "
-                  << recorte.getHeight() << ")\n";
+        std::cout << "wrote " << destino.getFullPathName() << "  (" << formato->getFormatName() << ", "
+                  << recorte.getWidth() << " x " << recorte.getHeight() << ")\n";
         return 0;
     }
 }

@@ -24,6 +24,12 @@ namespace comandos
         if (! esComando (comando))
             return fallar ("unknown command \"" + comando + "\" (brasko-host --help lists them)", 2);
 
+        if (pideAyuda (argumentos))
+        {
+            std::cout << usoDe (comando);
+            return 0;
+        }
+
         juce::String error;
         const auto opciones = leerOpciones (comando, argumentos, error);
 

@@ -89,6 +89,28 @@ namespace anfitrion
             for (int i = 0; i < demo.getNumSamples(); ++i)
                 demo.setSample (ch, i, (float) (mezcla[(size_t) i] * escala));
 
+        terminarEnSilencio (demo);
         return demo;
+    }
+
+    void terminarEnSilencio (juce::AudioBuffer<float>& audio)
+    {
+        const int silencio = juce::roundToInt (0.015 * frecuenciaDemo);
+        const int fundido = juce::roundToInt (0.020 * frecuenciaDemo);
+        const int finFundido = audio.getNumSamples() - silencio;
+
+        if (finFundido < fundido)
+            return;
+
+        for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+        {
+            auto* muestras = audio.getWritePointer (ch);
+
+            for (int i = 0; i < fundido; ++i)
+                muestras[finFundido - fundido + i] *= (float) (0.5 * (1.0 + std::cos (juce::MathConstants<double>::pi
+                                                                                        * (i + 1) / fundido)));
+
+            std::fill (muestras + finFundido, muestras + audio.getNumSamples(), 0.0f);
+        }
     }
 }

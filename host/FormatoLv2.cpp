@@ -49,6 +49,47 @@ namespace anfitrion
             return encontrada;
         }
 
+        // The version a bundle declares, which the framework's description leaves empty: its
+        // doap:release's revision ("1.1.0"), else lv2:minorVersion and lv2:microVersion.
+        juce::String versionDelPaquete (const juce::File& paquete, const juce::String& uri)
+        {
+            auto* mundo = lilv_world_new();
+            auto* nodo = lilv_new_file_uri (mundo, nullptr, (paquete.getFullPathName() + "/").toRawUTF8());
+            lilv_world_load_bundle (mundo, nodo);
+
+            auto* sujeto = lilv_new_uri (mundo, uri.toRawUTF8());
+            lilv_world_load_resource (mundo, sujeto);   // the plug-in's own Turtle, beside the manifest
+            auto* lanzamiento = lilv_new_uri (mundo, "http://usefulinc.com/ns/doap#release");
+            auto* revision = lilv_new_uri (mundo, "http://usefulinc.com/ns/doap#revision");
+            auto* menor = lilv_new_uri (mundo, LV2_CORE__minorVersion);
+            auto* micro = lilv_new_uri (mundo, LV2_CORE__microVersion);
+
+            const auto texto = [mundo] (const LilvNode* s, const LilvNode* p)
+            {
+                auto* valor = lilv_world_get (mundo, s, p, nullptr);
+                const juce::String t (valor != nullptr ? lilv_node_as_string (valor) : "");
+                lilv_node_free (valor);
+                return t;
+            };
+
+            juce::String version;
+
+            if (auto* release = lilv_world_get (mundo, sujeto, lanzamiento, nullptr))
+            {
+                version = texto (release, revision);
+                lilv_node_free (release);
+            }
+
+            if (version.isEmpty() && texto (sujeto, menor).isNotEmpty())
+                version = "minor " + texto (sujeto, menor) + ", micro " + texto (sujeto, micro);
+
+            for (auto* n : { micro, menor, revision, lanzamiento, sujeto, nodo })
+                lilv_node_free (n);
+
+            lilv_world_free (mundo);
+            return version;
+        }
+
         // The framework's LV2 hosting loads whole folders of bundles (its usual ones and the
         // one given), so the plug-in is picked by the URI its own bundle declares; an instance
         // must then come from the same format object, which holds what it loaded.
@@ -101,7 +142,8 @@ namespace anfitrion
                        << "  URI:             " << d.fileOrIdentifier << "\n"
                        << "  name:            " << d.name << "\n"
                        << "  maker:           " << d.manufacturerName << "\n"
-                       << "  version:         " << d.version << "\n"
+                       << "  version:         " << (d.version.isNotEmpty() ? d.version
+                                                                    : versionDelPaquete (modulo, d.fileOrIdentifier)) << "\n"
                        << "  category:        " << d.category << "\n"
                        << "  inputs/outputs:  " << d.numInputChannels << " / " << d.numOutputChannels << "\n";
                 return true;

@@ -1,4 +1,5 @@
 #include "Opciones.h"
+#include "ArchivosAudio.h"
 #include "Formato.h"
 
 #include "common/Numero.h"
@@ -11,40 +12,51 @@ namespace comandos
 {
     namespace
     {
-        // The usage text; %PRODUCT%, %EXAMPLE% and %IDS% are filled in from the build
-        // and the parameter table.
-        const char* const plantillaUso = R"(brasko-host: a small plug-in host for "%PRODUCT%"
+        // The usage text, a part per command; %PRODUCT%, %EXAMPLE%, %IDS% and %FORMATS%
+        // are filled in from the build and the parameter table.
+        const char* const cabeceraUso = R"(brasko-host: a small plug-in host for "%PRODUCT%"
 
 usage:
-  brasko-host info [MODULE.vst3|BUNDLE.lv2|PLUGIN.clap]
-      What a host sees: factory and classes (VST3), URI and description
-      (LV2) or descriptor (CLAP), buses and layouts, parameters, latency
-      and tail.
+)";
 
-  brasko-host render [IN.wav|IN.aiff] OUT.wav [--module PATH] [--block N]
-                     [--set ID=VALUE ...] [--keep-latency]
-      Runs the audio file through the plug-in at the file's own rate, in
-      blocks of N samples (default 512), and writes a 32-bit float WAV. The
-      plug-in's latency is trimmed so the output lines up with the input,
+        const std::map<juce::String, const char*> usoPorComando {
+            { "info", R"(  brasko-host info [MODULE.vst3|BUNDLE.lv2|PLUGIN.clap]
+      What a host sees: factory and classes (VST3), URI, description and
+      version (LV2) or descriptor (CLAP), buses and layouts, parameters,
+      latency and tail.
+)" },
+            { "render", R"(  brasko-host render IN OUT [--module PATH] [--block N] [--set ID=VALUE ...]
+                     [--keep-latency]
+  brasko-host render --demo OUT [options as above]
+      Runs the audio file IN (WAV or AIFF) through the plug-in at the file's
+      own rate, in blocks of N samples (default 512), and writes OUT in the
+      format its extension names (integer formats clip at full scale):
+        %FORMATS%.
+      The plug-in's latency is trimmed so the output lines up with the input,
       unless --keep-latency is given. The plug-in's fade-in after preparing
-      runs on 0.1 s of silence that is not written out. Without IN, renders
-      the built-in demo (808 kick and sub-bass, 48 kHz) and writes the dry
-      demo beside OUT as OUT-dry.wav.
+      runs on 0.1 s of silence that is not written out. OUT is never the
+      input, and a failed write leaves no file behind.
+      With --demo, renders the built-in demo (808 kick and sub-bass, 48 kHz)
+      and writes the dry demo beside OUT as OUT-dry (same format); both end
+      in 15 ms of silence. A single file that does not exist yet renders the
+      demo too; one that exists is refused (give an output to process it, or
+      --demo to replace it).
       --set takes a parameter ID and a plain value, for example
         %EXAMPLE%
 %IDS%
-
-  brasko-host snapshot OUT.png [--module PATH] [--demo] [--scale S]
-      Opens the plug-in's window and saves its picture; with --demo the demo
-      is played through the plug-in first, so the meters are lit. Starts its
-      own Xvfb when there is no DISPLAY.
-
-  brasko-host window [--module PATH] [--seconds N] [--demo] [--scale S]
+)" },
+            { "snapshot", R"(  brasko-host snapshot OUT.png|OUT.jpg [--module PATH] [--demo] [--scale S]
+      Opens the plug-in's window and saves its picture, as a PNG or, for
+      .jpg and .jpeg, a JPEG; with --demo the demo is played through the
+      plug-in first, so the meters are lit. Starts its own Xvfb when there
+      is no DISPLAY.
+)" },
+            { "window", R"(  brasko-host window [--module PATH] [--seconds N] [--demo] [--scale S]
       Keeps the plug-in's window open for N seconds (default 20), idle or with
       the demo playing in real time, and prints what the message thread (the
       window's painting and timer) cost, in percent of one core.
-
-  brasko-host time [--module PATH] [--plugin URI] [--block N] [--seconds N]
+)" },
+            { "time", R"(  brasko-host time [--module PATH] [--plugin URI] [--block N] [--seconds N]
                    [--set ID=VALUE ...]
       Times the plug-in's processing of a 55 Hz sine (0.7 peak, stereo, 48
       kHz) in blocks of N samples (default 512) for N seconds (default 3)
@@ -52,7 +64,13 @@ usage:
       plug-in runs as two instances, one per channel, as hosts run it. Any
       LV2 plug-in can be timed: --plugin picks one of a bundle's plug-ins by
       its URI, and --set also takes an LV2 control port's symbol.
+)" },
+        };
 
+        // The commands in the order the full usage lists them.
+        const char* const ordenDeComandos[] { "info", "render", "snapshot", "window", "time" };
+
+        const char* const notasUso = R"(
   --scale S (0.5 to 4, default 1) gives the window the scale a host gives it
   on a HiDPI screen: the VST3 view's content scale factor, the LV2 UI's
   ui:scaleFactor, the CLAP GUI's scale.
@@ -60,6 +78,7 @@ usage:
 The module is "~/.vst3/%PRODUCT%.vst3" (where the install puts it) unless
 --module PATH (or the MODULE argument of info) names another one: a ".vst3"
 module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
+brasko-host COMMAND --help shows one command's usage.
 )";
 
         // "IDs: drive (dB), caracter (%), ...", wrapped under the --set help.
@@ -94,7 +113,7 @@ module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
         // Which options each command takes.
         const std::map<juce::String, juce::StringArray> opcionesPorComando {
             { "info",     { "--module" } },
-            { "render",   { "--module", "--block", "--set", "--keep-latency" } },
+            { "render",   { "--module", "--block", "--set", "--keep-latency", "--demo" } },
             { "snapshot", { "--module", "--demo", "--scale" } },
             { "window",   { "--module", "--demo", "--seconds", "--scale" } },
             { "time",     { "--module", "--plugin", "--block", "--seconds", "--set" } },
@@ -119,12 +138,38 @@ module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
         }
     }
 
+    namespace
+    {
+        juce::String rellenar (const juce::String& texto)
+        {
+            return texto.replace ("%PRODUCT%", BRASKO_PRODUCTO)
+                        .replace ("%EXAMPLE%", ejemploAjustes())
+                        .replace ("%IDS%", listaDeIds())
+                        .replace ("%FORMATS%", describirFormatosDeSalida());
+        }
+    }
+
     const juce::String& uso()
     {
-        static const auto texto = juce::String (plantillaUso).replace ("%PRODUCT%", BRASKO_PRODUCTO)
-                                                             .replace ("%EXAMPLE%", ejemploAjustes())
-                                                             .replace ("%IDS%", listaDeIds());
+        static const auto texto = [] {
+            juce::StringArray partes;
+
+            for (const auto* comando : ordenDeComandos)
+                partes.add (usoPorComando.at (comando));
+
+            return rellenar (cabeceraUso + partes.joinIntoString ("\n") + notasUso);
+        }();
         return texto;
+    }
+
+    juce::String usoDe (const juce::String& comando)
+    {
+        return rellenar (cabeceraUso + juce::String (usoPorComando.at (comando)) + notasUso);
+    }
+
+    bool pideAyuda (const juce::StringArray& argumentos)
+    {
+        return argumentos.contains ("--help") || argumentos.contains ("-h");
     }
 
     bool esComando (const juce::String& comando)

@@ -28,6 +28,12 @@ namespace comandos
     // The usage text, with the product's name and the parameter table's IDs filled in.
     const juce::String& uso();
 
+    // One command's usage (with the notes all commands share).
+    juce::String usoDe (const juce::String& comando);
+
+    // Whether the arguments ask for help (--help or -h anywhere after the command).
+    bool pideAyuda (const juce::StringArray& argumentos);
+
     // Whether the tool has a command of that name.
     bool esComando (const juce::String& comando);
 

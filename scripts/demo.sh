@@ -31,6 +31,6 @@ echo "== installed: $vst3_presets ($(ls "$BRASKO_PRESETS_BUILT"/vst3 | wc -l) pr
 echo "== standalone app: $BRASKO_STANDALONE_BUILT"
 
 mkdir -p "$ROOT/out"
-"$BRASKO_HOST_BUILT" render "$ROOT/out/demo-brasko.wav" --module "$HOME/.vst3/Brasko 808.vst3"
+"$BRASKO_HOST_BUILT" render --demo "$ROOT/out/demo-brasko.wav" --module "$HOME/.vst3/Brasko 808.vst3"
 echo "== dry demo:       $ROOT/out/demo-brasko-dry.wav"
 echo "== processed demo: $ROOT/out/demo-brasko.wav"

@@ -4,6 +4,9 @@
 
 #include <juce_audio_formats/juce_audio_formats.h>
 
+#include <regex>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -19,6 +22,44 @@ namespace
                                  (unsigned int) audio.getNumChannels(), bits, {}, 0));
         ASSERT_NE (escritor, nullptr);
         ASSERT_TRUE (escritor->writeFromAudioSampleBuffer (audio, 0, audio.getNumSamples()));
+    }
+
+    // A WAV of 64-bit floats (format 3), which the framework does not read.
+    juce::MemoryBlock wavDe64Bits()
+    {
+        juce::MemoryOutputStream wav;
+        const int muestras = 64;
+        wav.write ("RIFF", 4); wav.writeInt (36 + muestras * 16); wav.write ("WAVEfmt ", 8);
+        wav.writeInt (16); wav.writeShort (3); wav.writeShort (2); wav.writeInt (48000); wav.writeInt (48000 * 16);
+        wav.writeShort (16); wav.writeShort (64);
+        wav.write ("data", 4); wav.writeInt (muestras * 16);
+        for (int i = 0; i < muestras * 2; ++i)
+            wav.writeDouble (0.25 * std::sin (0.1 * i));
+        return wav.getMemoryBlock();
+    }
+
+    // The built tool's exit code and what it printed on stdout.
+    struct Impreso
+    {
+        int codigo = -1;
+        juce::String salida;
+    };
+
+    Impreso ejecutarHostConSalida (const juce::StringArray& argumentos)
+    {
+        juce::StringArray orden { ayudas::rutaHost().getFullPathName() };
+        orden.addArray (argumentos);
+        juce::ChildProcess proceso;
+        Impreso impreso;
+
+        if (proceso.start (orden, juce::ChildProcess::wantStdOut))
+        {
+            impreso.salida = proceso.readAllProcessOutput();
+            proceso.waitForProcessToFinish (-1);
+            impreso.codigo = (int) proceso.getExitCode();
+        }
+
+        return impreso;
     }
 
     class LineaDeOrdenes : public ::testing::Test
@@ -47,6 +88,9 @@ namespace
             ASSERT_TRUE (biblioteca.replaceWithText ("not a shared library"));
 
             ASSERT_TRUE (carpeta.getChildFile ("ruido.wav").replaceWithText ("RIFF, but not really"));
+
+            const auto doble = wavDe64Bits();
+            ASSERT_TRUE (carpeta.getChildFile ("doble.wav").replaceWithData (doble.getData(), doble.getSize()));
         }
 
         void TearDown() override
@@ -71,6 +115,7 @@ namespace
             nombres.removeString ("tono.wav");
             nombres.removeString ("Falso.vst3");
             nombres.removeString ("ruido.wav");
+            nombres.removeString ("doble.wav");
             nombres.sort (false);
             return nombres;
         }
@@ -122,6 +167,23 @@ namespace
               [] (L l) { return juce::StringArray { "render", l.carpeta.getChildFile ("ruido.wav").getFullPathName(),
                                                     l.salida().getFullPathName(), "--module", l.modulo() }; },
               1, "not a WAV or AIFF audio file" },
+            { "64-bit float input",
+              [] (L l) { return juce::StringArray { "render", l.carpeta.getChildFile ("doble.wav").getFullPathName(),
+                                                    l.salida().getFullPathName(), "--module", l.modulo() }; },
+              1, "64-bit float WAV is not supported" },
+            { "output format the tool does not write",
+              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(),
+                                                    l.carpeta.getChildFile ("salida.mp3").getFullPathName(),
+                                                    "--module", l.modulo() }; },
+              2, "one of .wav (32-bit float), .aiff or .aif (24-bit), .flac (24-bit)" },
+            { "demo with an input too",
+              [] (L l) { return juce::StringArray { "render", "--demo", l.entrada().getFullPathName(),
+                                                    l.salida().getFullPathName(), "--module", l.modulo() }; },
+              2, "render --demo takes OUT only" },
+            { "snapshot in a format it does not write",
+              [] (L l) { return juce::StringArray { "snapshot", l.carpeta.getChildFile ("ventana.gif").getFullPathName(),
+                                                    "--module", l.modulo() }; },
+              2, ".png (PNG) or .jpg or .jpeg (JPEG)" },
             { "output folder missing",
               [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(),
                                                     l.carpeta.getChildFile ("no/salida.wav").getFullPathName(),
@@ -181,8 +243,195 @@ namespace
 
     std::unique_ptr<juce::AudioFormatReader> abrir (const juce::File& archivo)
     {
-        juce::WavAudioFormat wav;
-        return std::unique_ptr<juce::AudioFormatReader> (wav.createReaderFor (archivo.createInputStream().release(), true));
+        juce::AudioFormatManager formatos;
+        formatos.registerFormat (new juce::WavAudioFormat(), true);
+        formatos.registerFormat (new juce::AiffAudioFormat(), false);
+        formatos.registerFormat (new juce::FlacAudioFormat(), false);
+        return std::unique_ptr<juce::AudioFormatReader> (formatos.createReaderFor (archivo));
+    }
+
+    juce::AudioBuffer<float> leerTodo (const juce::File& archivo)
+    {
+        auto lector = abrir (archivo);
+        juce::AudioBuffer<float> audio;
+
+        if (lector != nullptr)
+        {
+            audio.setSize ((int) lector->numChannels, (int) lector->lengthInSamples);
+            lector->read (&audio, 0, audio.getNumSamples(), 0, true, true);
+        }
+
+        return audio;
+    }
+
+    // The user's input is never the output: a lone existing file is not taken for the
+    // demo's output, and the input named again as the output (by the same path, a relative
+    // one, a link or a hard link) is refused, before any work, with the input as it was.
+    TEST_F (LineaDeOrdenes, NuncaEscribeSobreLaEntrada)
+    {
+        juce::MemoryBlock antes;
+        ASSERT_TRUE (entrada().loadFileAsData (antes));
+        ASSERT_TRUE (carpeta.getChildFile ("sub").createDirectory());
+        ASSERT_TRUE (entrada().createSymbolicLink (carpeta.getChildFile ("enlace.wav"), true));
+        ASSERT_EQ (link (entrada().getFullPathName().toRawUTF8(),
+                         carpeta.getChildFile ("duro.wav").getFullPathName().toRawUTF8()), 0);
+
+        const struct { const char* nombre; juce::StringArray argumentos; const char* mensaje; } casos[] {
+            { "one existing file", { "render", entrada().getFullPathName() },
+              "already exists, and render with one file renders the demo into it" },
+            { "same path", { "render", entrada().getFullPathName(), entrada().getFullPathName() }, "is the input file" },
+            { "relative path", { "render", entrada().getFullPathName(),
+                                 carpeta.getFullPathName() + "/sub/../tono.wav" }, "is the input file" },
+            { "link", { "render", entrada().getFullPathName(), carpeta.getChildFile ("enlace.wav").getFullPathName() },
+              "is the input file" },
+            { "hard link", { "render", carpeta.getChildFile ("duro.wav").getFullPathName(), entrada().getFullPathName() },
+              "is the input file" },
+        };
+
+        for (const auto& caso : casos)
+        {
+            SCOPED_TRACE (caso.nombre);
+            auto argumentos = caso.argumentos;
+            argumentos.addArray ({ "--module", modulo() });
+            const auto resultado = ejecutarHost (argumentos);
+
+            EXPECT_EQ (resultado.codigo, 2);
+            EXPECT_TRUE (resultado.errores.contains (caso.mensaje)) << resultado.errores;
+            juce::MemoryBlock despues;
+            ASSERT_TRUE (entrada().loadFileAsData (despues));
+            EXPECT_TRUE (despues == antes) << "the input changed";
+            EXPECT_FALSE (carpeta.getChildFile ("tono-dry.wav").exists());
+        }
+
+        EXPECT_TRUE (carpeta.getChildFile ("enlace.wav").isSymbolicLink());
+    }
+
+    // A write that fails (a full device) exits non-zero and leaves no file anywhere, named
+    // directly or through a link; the device stays a device.
+    TEST_F (LineaDeOrdenes, UnaEscrituraFallidaNoDejaArchivo)
+    {
+        const juce::File lleno ("/dev/full");
+        struct stat estado {};
+        if (stat ("/dev/full", &estado) != 0 || ! S_ISCHR (estado.st_mode))
+            GTEST_SKIP() << "no /dev/full here";
+
+        ASSERT_TRUE (lleno.createSymbolicLink (carpeta.getChildFile ("lleno.wav"), true));
+        const auto enDev = [] { return juce::File ("/dev").findChildFiles (juce::File::findFilesAndDirectories, false, "*",
+                                                                           juce::File::FollowSymlinks::no).size(); };
+        const auto archivosEnDev = enDev();
+
+        for (const auto& destino : { lleno, carpeta.getChildFile ("lleno.wav") })
+        {
+            SCOPED_TRACE (destino.getFullPathName());
+
+            for (const auto* demo : { "", "--demo" })
+            {
+                juce::StringArray argumentos { "render", destino.getFullPathName(), "--module", modulo() };
+                if (*demo == 0)
+                    argumentos.insert (1, entrada().getFullPathName());
+                else
+                    argumentos.add (demo);
+
+                const auto resultado = ejecutarHost (argumentos);
+                EXPECT_EQ (resultado.codigo, 1) << resultado.errores;
+                EXPECT_TRUE (resultado.errores.contains ("cannot write")) << resultado.errores;
+                EXPECT_FALSE (resultado.errores.contains ("wrote")) << resultado.errores;
+            }
+        }
+
+        ASSERT_EQ (stat ("/dev/full", &estado), 0);
+        EXPECT_TRUE (S_ISCHR (estado.st_mode));
+        EXPECT_EQ (enDev(), archivosEnDev);
+        EXPECT_TRUE (carpeta.getChildFile ("lleno.wav").isSymbolicLink());
+        EXPECT_EQ (archivosNuevos(), juce::StringArray ("lleno.wav"));
+    }
+
+    // Each command's --help prints that command's usage on stdout and succeeds.
+    TEST (LineaDeOrdenesAyuda, CadaOrdenDaSuUso)
+    {
+        for (const auto* comando : { "info", "render", "snapshot", "window", "time" })
+            for (const auto* ayuda : { "--help", "-h" })
+            {
+                SCOPED_TRACE (juce::String (comando) + " " + ayuda);
+                const auto impreso = ejecutarHostConSalida ({ comando, ayuda });
+
+                EXPECT_EQ (impreso.codigo, 0);
+                EXPECT_TRUE (impreso.salida.contains ("usage:")) << impreso.salida;
+                EXPECT_TRUE (impreso.salida.contains (juce::String ("brasko-host ") + comando + " ")) << impreso.salida;
+
+                for (const auto* otro : { "info", "render", "snapshot", "window", "time" })
+                {
+                    const auto ajeno = juce::String ("brasko-host ") + otro + " ";
+                    EXPECT_TRUE (juce::String (otro) == comando || ! impreso.salida.contains (ajeno)) << otro;
+                }
+            }
+
+        const auto render = ejecutarHostConSalida ({ "render", "IN.wav", "OUT.wav", "--help" });
+        EXPECT_EQ (render.codigo, 0);
+        EXPECT_TRUE (render.salida.contains ("brasko-host render --demo OUT")) << render.salida;
+    }
+
+    // The output's format is the one its extension names; the samples read back as the
+    // 32-bit float WAV's within the format's precision (24 bits: one step, 2^-23, as the
+    // framework scales by 2^23 - 1 on the way out and 2^23 on the way in).
+    TEST_F (LineaDeOrdenes, RenderEnElFormatoDeLaExtension)
+    {
+        const struct { const char* nombre; unsigned int bits; bool flotante; const char* formato; } casos[] {
+            { "salida.wav", 32, true, "32-bit float WAV" },
+            { "salida.aiff", 24, false, "24-bit AIFF" },
+            { "salida.aif", 24, false, "24-bit AIFF" },
+            { "salida.flac", 24, false, "24-bit FLAC" },
+        };
+
+        for (const auto& caso : casos)
+        {
+            SCOPED_TRACE (caso.nombre);
+            const auto resultado = ejecutarHostConSalida ({ "render", entrada().getFullPathName(),
+                                                            carpeta.getChildFile (caso.nombre).getFullPathName(),
+                                                            "--module", modulo(), "--set", "drive=18" });
+            ASSERT_EQ (resultado.codigo, 0);
+            EXPECT_TRUE (resultado.salida.contains (caso.formato)) << resultado.salida;
+
+            auto lector = abrir (carpeta.getChildFile (caso.nombre));
+            ASSERT_NE (lector, nullptr);
+            EXPECT_EQ (lector->bitsPerSample, caso.bits);
+            EXPECT_EQ (lector->usesFloatingPointData, caso.flotante);
+            EXPECT_EQ (lector->sampleRate, 44100.0);
+        }
+
+        const auto referencia = leerTodo (salida());
+        ASSERT_EQ (referencia.getNumSamples(), 22050);
+        EXPECT_GT (referencia.getMagnitude (0, referencia.getNumSamples()), 0.3f);
+
+        for (const auto* nombre : { "salida.aiff", "salida.aif", "salida.flac" })
+        {
+            SCOPED_TRACE (nombre);
+            const auto audio = leerTodo (carpeta.getChildFile (nombre));
+            ASSERT_EQ (audio.getNumChannels(), referencia.getNumChannels());
+            ASSERT_EQ (audio.getNumSamples(), referencia.getNumSamples());
+            float peor = 0.0f;
+
+            for (int ch = 0; ch < audio.getNumChannels(); ++ch)
+                for (int i = 0; i < audio.getNumSamples(); ++i)
+                    peor = std::max (peor, std::abs (audio.getSample (ch, i) - referencia.getSample (ch, i)));
+
+            EXPECT_LE (peor, 1.5f / 8388608.0f);
+        }
+    }
+
+    // The LV2's parameters in columns apart (its IDs are whole URIs) and its version.
+    TEST (LineaDeOrdenesInfo, ElLv2EnColumnasYConSuVersion)
+    {
+        const auto impreso = ejecutarHostConSalida ({ "info", ayudas::rutaLv2().getFullPathName() });
+        ASSERT_EQ (impreso.codigo, 0);
+        EXPECT_TRUE (impreso.salida.contains (juce::String ("  version:         ") + BRASKO_VERSION + "\n")) << impreso.salida;
+
+        for (const auto& d : tablaParametros)
+        {
+            SCOPED_TRACE (d.id);
+            const std::regex fila (std::string ("\\n  [0-9]+ +des:\\S+:") + d.id + "  +" + d.nombre + "  ");
+            EXPECT_TRUE (std::regex_search (impreso.salida.toStdString(), fila)) << impreso.salida;
+        }
     }
 
     TEST_F (LineaDeOrdenes, RenderDeUnArchivo)
@@ -256,35 +505,49 @@ namespace
                 ASSERT_NEAR (b.getSample (ch, i), a.getSample (ch, i), 0.02f) << "channel " << ch << ", sample " << i;
     }
 
+    // The demo, into a file that is not there yet and then, asked plainly with --demo, over
+    // it: the result and the dry demo beside it, both ending in 10 ms of silence.
     TEST_F (LineaDeOrdenes, RenderDeLaDemoConSuVersionSeca)
     {
-        const auto resultado = ejecutarHost ({ "render", salida().getFullPathName(), "--module", modulo() });
-        ASSERT_EQ (resultado.codigo, 0) << resultado.errores;
-
-        auto mojado = abrir (salida());
-        auto seco = abrir (carpeta.getChildFile ("salida-dry.wav"));
-        ASSERT_NE (mojado, nullptr);
-        ASSERT_NE (seco, nullptr);
-
-        for (auto* lector : { mojado.get(), seco.get() })
+        for (const auto* demo : { "", "--demo" })
         {
-            EXPECT_EQ (lector->sampleRate, 48000.0);
-            EXPECT_TRUE (lector->usesFloatingPointData);
-            EXPECT_GE (lector->lengthInSamples, 3 * 48000);
-            EXPECT_EQ (lector->lengthInSamples, mojado->lengthInSamples);
+            SCOPED_TRACE (*demo != 0 ? demo : "one file");
+            juce::StringArray argumentos { "render", salida().getFullPathName(), "--module", modulo() };
+            if (*demo != 0)
+                argumentos.add (demo);
+
+            const auto resultado = ejecutarHost (argumentos);
+            ASSERT_EQ (resultado.codigo, 0) << resultado.errores;
+
+            auto mojado = abrir (salida());
+            auto seco = abrir (carpeta.getChildFile ("salida-dry.wav"));
+            ASSERT_NE (mojado, nullptr);
+            ASSERT_NE (seco, nullptr);
+
+            for (auto* lector : { mojado.get(), seco.get() })
+            {
+                EXPECT_EQ (lector->sampleRate, 48000.0);
+                EXPECT_TRUE (lector->usesFloatingPointData);
+                EXPECT_GE (lector->lengthInSamples, 3 * 48000);
+                EXPECT_EQ (lector->lengthInSamples, mojado->lengthInSamples);
+            }
+
+            auto a = leerTodo (salida());
+            const auto b = leerTodo (carpeta.getChildFile ("salida-dry.wav"));
+            const int diezMs = 480;
+
+            for (const auto* audio : { static_cast<const juce::AudioBuffer<float>*> (&a), &b })
+                EXPECT_LE (audio->getMagnitude (audio->getNumSamples() - diezMs, diezMs),
+                           juce::Decibels::decibelsToGain (-120.0f))
+                    << (audio == &a ? "processed" : "dry") << ": the last 10 ms are not silent";
+
+            // The saturated result is not the dry demo, and the ceiling keeps it at full scale.
+            EXPECT_GT (b.getMagnitude (0, b.getNumSamples()), 0.5f);
+            EXPECT_LE (a.getMagnitude (0, a.getNumSamples()), 1.0f);
+            a.addFrom (0, 0, b, 0, 0, b.getNumSamples(), -1.0f);
+            EXPECT_GT (a.getRMSLevel (0, 0, a.getNumSamples()), 0.01f);
+            EXPECT_EQ (archivosNuevos().size(), 2);
         }
-
-        juce::AudioBuffer<float> a ((int) mojado->numChannels, (int) mojado->lengthInSamples);
-        juce::AudioBuffer<float> b ((int) seco->numChannels, (int) seco->lengthInSamples);
-        ASSERT_TRUE (mojado->read (&a, 0, a.getNumSamples(), 0, true, true));
-        ASSERT_TRUE (seco->read (&b, 0, b.getNumSamples(), 0, true, true));
-
-        // The saturated result is not the dry demo, and the ceiling keeps it at full scale.
-        EXPECT_GT (b.getMagnitude (0, b.getNumSamples()), 0.5f);
-        EXPECT_LE (a.getMagnitude (0, a.getNumSamples()), 1.0f);
-        a.addFrom (0, 0, b, 0, 0, b.getNumSamples(), -1.0f);
-        EXPECT_GT (a.getRMSLevel (0, 0, a.getNumSamples()), 0.01f);
-        EXPECT_EQ (archivosNuevos().size(), 2);
     }
 
     // The window's picture, without and with the demo played first: the same window,
@@ -293,8 +556,9 @@ namespace
     {
         const auto quieta = carpeta.getChildFile ("quieta.png");
         const auto conDemo = carpeta.getChildFile ("demo.png");
+        const auto jpeg = carpeta.getChildFile ("quieta.jpg");
 
-        for (const auto& [archivo, opcion] : { std::pair (quieta, ""), std::pair (conDemo, "--demo") })
+        for (const auto& [archivo, opcion] : { std::pair (quieta, ""), std::pair (conDemo, "--demo"), std::pair (jpeg, "") })
         {
             juce::StringArray argumentos { "snapshot", archivo.getFullPathName(), "--module", modulo() };
             if (*opcion != 0)
@@ -323,7 +587,15 @@ namespace
 
         EXPECT_EQ (distintasIzquierda, 0);
         EXPECT_GT (distintasDerecha, 500);
-        EXPECT_EQ (archivosNuevos(), juce::StringArray ({ "demo.png", "quieta.png" }))
+        // .jpg is a JPEG of the same window, .png a PNG.
+        juce::MemoryBlock bytesJpeg, bytesPng;
+        ASSERT_TRUE (jpeg.loadFileAsData (bytesJpeg));
+        ASSERT_TRUE (quieta.loadFileAsData (bytesPng));
+        EXPECT_TRUE (juce::JPEGImageFormat().canUnderstand (*std::make_unique<juce::MemoryInputStream> (bytesJpeg, false)));
+        EXPECT_TRUE (juce::PNGImageFormat().canUnderstand (*std::make_unique<juce::MemoryInputStream> (bytesPng, false)));
+        EXPECT_EQ (juce::ImageFileFormat::loadFrom (jpeg).getBounds(), a.getBounds());
+
+        EXPECT_EQ (archivosNuevos(), juce::StringArray ({ "demo.png", "quieta.jpg", "quieta.png" }))
             << archivosNuevos().joinIntoString (", ");
     }
 }

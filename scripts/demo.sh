@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds in Release, installs "Brasko 808.vst3" into ~/.vst3, "Brasko 808.lv2" into
-# ~/.lv2 and "Brasko 808.clap" into ~/.clap with the presets beside them, and renders the built-in demo (808 kick and
-# sub-bass) through the installed plug-in into out/. The standalone app is built too (see
-# build/artefacts.sh).
+# ~/.lv2 and "Brasko 808.clap" into ~/.clap with the presets beside them, and renders
+# the built-in demo (808 kick and sub-bass) through the installed plug-in into out/. The
+# standalone app is built too (see build/artefacts.sh).
 source "$(dirname "$0")/common.sh"
 
 install_packages

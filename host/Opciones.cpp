@@ -53,6 +53,17 @@ usage:
       LV2 plug-in can be timed: --plugin picks one of a bundle's plug-ins by
       its URI, and --set also takes an LV2 control port's symbol.
 
+  brasko-host check PLUGIN.clap [--no-window]
+      Checks a CLAP as a CLAP validator does, through the tool's own CLAP host,
+      and prints what it reports of itself, then one line per check: the
+      descriptor against the factory, every parameter's value to text and
+      back, a flush with no processing, state saved, loaded and saved again,
+      truncated and garbage states refused, activation at other rates and
+      block sizes, every block size up to the maximum, parameter events at
+      their frames and out of order or range, the threads the plug-in calls
+      the host on, and (unless --no-window) its window created, shown,
+      hidden and destroyed twice. Exits with 1 when a check fails.
+
   --scale S (0.5 to 4, default 1) gives the window the scale a host gives it
   on a HiDPI screen: the VST3 view's content scale factor, the LV2 UI's
   ui:scaleFactor, the CLAP GUI's scale.
@@ -98,6 +109,7 @@ module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
             { "snapshot", { "--module", "--demo", "--scale" } },
             { "window",   { "--module", "--demo", "--seconds", "--scale" } },
             { "time",     { "--module", "--plugin", "--block", "--seconds", "--set" } },
+            { "check",    { "--no-window" } },
         };
 
         // The value after a numeric option: only digits, within its range.
@@ -217,6 +229,10 @@ module, a ".lv2" bundle or a ".clap" (CLAP through the tool's own CLAP host).
             else if (argumento == "--demo")
             {
                 opciones.demo = true;
+            }
+            else if (argumento == "--no-window")
+            {
+                opciones.sinVentana = true;
             }
         }
 

@@ -2,7 +2,8 @@
 
 usage: report.py CLAP_ID VERSION CONTRACT.txt FIXTURES_DIR GUI_API
 CONTRACT.txt: the parameter contract, id|name|minimum|maximum|default|LV2 unit|CLAP ID.
-FIXTURES_DIR: what today's CLAP (1.1.0) reported; hosts' sessions hold what it said.
+FIXTURES_DIR: what today's CLAP (1.1.0) reported (descripcion.txt, clap-info.txt); hosts'
+sessions hold what it said.
 """
 import sys
 
@@ -43,20 +44,39 @@ for field, expected in (("id", clap_id), ("name", "Brasko 808"), ("vendor", "Ver
                         ("description", "Brasko 808"), ("features", "audio-effect distortion stereo")):
     check(one(f"descriptor.{field}") == expected, f"descriptor {field} is {one(f'descriptor.{field}')!r}, expected {expected!r}")
 
+
+
+def described_params(path):
+    """Today's parameters from descripcion.txt: ID, name, flags, min, max, default, default text."""
+    params, text = [], None
+    for line in open(path, encoding="utf-8"):
+        words = line.split()
+        if line.startswith("  id ") and " name " in line:
+            name = line.split('"')[1]
+            after = line.split('"', 4)[4].split()
+            fields = dict(zip(after[0::2], after[1::2]))
+            params.append([words[1], name, f"0x{int(fields['flags']):x}", fields["min"], fields["max"], fields["default"]])
+            text = None
+        elif line.startswith("    text ") and text is None and params:
+            text = line.split('"')[1]
+            params[-1].append(text)
+    return params
+
+
 # The parameters: the contract's numbers, and the flags and texts today's CLAP reported.
 rows = [line.rstrip("\n").split("|") for line in open(contract, encoding="utf-8") if line.strip()]
-today = table(f"{fixtures}/parameters-1.1.0.txt")
+today = described_params(f"{fixtures}/descripcion.txt")
 params = [value.split("|") for value in report.get("params", [])]
 check(one("params.count") == str(len(today)) and len(params) == len(today),
       f"{one('params.count')} parameters, expected {len(today)} (the six and the host's bypass)")
 for param, row, before in zip(params, rows + [None], today):
     number, name, flags = param[0], param[1], param[2]
     fields = dict(field.split(" ", 1) for field in param[3:])
-    check(number == before[1] and name == before[2], f"parameter {number} {name!r}, today {before[1]} {before[2]!r}")
-    check(flags == f"flags {before[3]}", f"{name}: {flags}, today {before[3]}")
-    for key, column in (("min", 4), ("max", 5), ("default", 6), ("current", 6)):
+    check(number == before[0] and name == before[1], f"parameter {number} {name!r}, today {before[0]} {before[1]!r}")
+    check(flags == f"flags {before[2]}", f"{name}: {flags}, today {before[2]}")
+    for key, column in (("min", 3), ("max", 4), ("default", 5), ("current", 5)):
         check(abs(float(fields[key]) - float(before[column])) < 1e-6, f"{name}: {key} {fields[key]}, today {before[column]}")
-    check(fields["text"] == before[8], f"{name}: default text {fields['text']!r}, today {before[8]!r}")
+    check(fields["text"] == before[6], f"{name}: default text {fields['text']!r}, today {before[6]!r}")
     check(fields["module"] == "''", f"{name}: module {fields['module']}")
     if row is not None:
         pid, cname, minimum, maximum, default, _, clap = row
@@ -65,7 +85,7 @@ for param, row, before in zip(params, rows + [None], today):
               and abs(float(fields["default"]) - float(default)) < 1e-6, f"{pid}: range or default not the contract's")
 
 # Ports, latency, tail, the state's size: as today.
-info = {row[0]: row[1:] for row in table(f"{fixtures}/clap-info-1.1.0.txt")}
+info = {row[0]: row[1:] for row in table(f"{fixtures}/clap-info.txt")}
 for side in ("input", "output"):
     seen = report.get(f"audio-ports.{side}", [])
     check(seen == ["|".join(info[f"audio-ports.{side}"])], f"{side} ports {seen}, today {info[f'audio-ports.{side}']}")

@@ -10,7 +10,7 @@
 
 #include <juce_events/juce_events.h>
 
-#include <clap/clap.h>
+#include "formats/clap/InterfazClap.h"
 
 #include <array>
 #include <atomic>

@@ -3,7 +3,7 @@
 // The event lists a CLAP host hands to process and flush: parameter values going in
 // (fixed room, filled without allocating), and whatever the plug-in sends out.
 
-#include <clap/clap.h>
+#include "formats/clap/InterfazClap.h"
 
 #include <array>
 #include <functional>

@@ -214,6 +214,8 @@ namespace anfitrion
             return {};
         }
 
+        // Truncated streams (the last byte alone is the text's terminator, which carries
+        // nothing: without it the state is whole), garbage, and a stream that fails.
         juce::String estadoRoto (Entorno& e, juce::String& detalle)
         {
             const auto s = e.nuevo();
@@ -230,7 +232,7 @@ namespace anfitrion
 
             const std::pair<const char*, juce::MemoryBlock> casos[] {
                 { "empty", {} }, { "1 byte", { bueno.getData(), 1 } }, { "8 bytes", { bueno.getData(), 8 } },
-                { "half", { bueno.getData(), n / 2 } }, { "all but the last byte", { bueno.getData(), n - 1 } },
+                { "half", { bueno.getData(), n / 2 } }, { "all but its last 2 bytes", { bueno.getData(), n - 2 } },
                 { "random bytes", basura }, { "the header, then random bytes", cabecera },
             };
 

@@ -203,39 +203,47 @@ namespace anfitrion::comprobacion
         return {};
     }
 
-    // A value above the range is clamped to its end, below to its start; a NaN value and an
-    // event for an unknown ID are ignored. Events after the block's last frame are applied at the last
-    // frame, and an event earlier than the one before it at the one before's frame: each
-    // case against the same block with its events where the plug-in must put them.
+    // A value above the range is clamped to its end, below to its start; an event for an
+    // unknown ID is ignored, and a NaN value leaves the sound as it was. An event after the
+    // block's end is applied at its end (the next block starts with it), and an event earlier
+    // than the one before it at the one before's frame. Each case against two blocks with the
+    // events where the plug-in must put them: the same samples, and the same values reported
+    // (but for NaN, which the parameter keeps as the host sent it).
     juce::String eventosFueraDeRango (Entorno& e, juce::String& detalle)
     {
         juce::String fallo;
-        std::vector<double> finales, esperados;
-        const auto comparar = [&] (const char* que, const std::vector<Evento>& dados, const std::vector<Evento>& comoSi)
+        using Bloques = std::vector<std::pair<uint32_t, std::vector<Evento>>>;
+        const auto comparar = [&] (const char* que, const Bloques& dados, const Bloques& comoSi, bool conValores = true)
         {
-            finales.clear();
-            esperados.clear();
-            const auto a = tocar (e, { { 512, dados }, { 512, {} } }, fallo, &finales);
-            const auto b = tocar (e, { { 512, comoSi }, { 512, {} } }, fallo, &esperados);
+            std::vector<double> finales, esperados;
+            const auto a = tocar (e, dados, fallo, &finales);
+            const auto b = tocar (e, comoSi, fallo, &esperados);
 
-            if (fallo.isEmpty() && (! igualesBitABit (a, b) || finales != esperados))
+            if (fallo.isEmpty() && (! igualesBitABit (a, b) || (conValores && finales != esperados)))
                 fallo = que;
         };
 
         comparar ("values outside the range are not clamped to it",
-                  { { 10, drive, 45.0 }, { 20, salida, -100.0 } }, { { 10, drive, 30.0 }, { 20, salida, -24.0 } });
-        comparar ("a NaN value is not ignored", { { 10, drive, 20.0 }, { 100, drive, std::nan ("") } }, { { 10, drive, 20.0 } });
-        comparar ("an event for an unknown ID is not ignored", { { 10, drive, 20.0 }, { 50, -1, 0.5 } }, { { 10, drive, 20.0 } });
-        comparar ("events past the block's end are not applied at its last frame",
-                  { { 100, drive, 20.0 }, { 600, caracter, 90.0 } }, { { 100, drive, 20.0 }, { 511, caracter, 90.0 } });
+                  { { 512, { { 10, drive, 45.0 }, { 20, salida, -100.0 } } }, { 512, {} } },
+                  { { 512, { { 10, drive, 30.0 }, { 20, salida, -24.0 } } }, { 512, {} } });
+        comparar ("an event for an unknown ID is not ignored",
+                  { { 512, { { 10, drive, 20.0 }, { 50, -1, 0.5 } } }, { 512, {} } },
+                  { { 512, { { 10, drive, 20.0 } } }, { 512, {} } });
+        comparar ("a NaN value changes the sound",
+                  { { 512, { { 10, drive, 20.0 }, { 100, drive, std::nan ("") } } }, { 512, {} } },
+                  { { 512, { { 10, drive, 20.0 } } }, { 512, {} } }, false);
+        comparar ("an event past the block's end is not applied at its end",
+                  { { 512, { { 100, drive, 20.0 }, { 600, caracter, 90.0 } } }, { 512, {} } },
+                  { { 512, { { 100, drive, 20.0 } } }, { 512, { { 0, caracter, 90.0 } } } });
         comparar ("an event out of order is not applied at the frame of the one before it",
-                  { { 300, drive, 20.0 }, { 100, caracter, 90.0 } }, { { 300, drive, 20.0 }, { 300, caracter, 90.0 } });
+                  { { 512, { { 300, drive, 20.0 }, { 100, caracter, 90.0 } } }, { 512, {} } },
+                  { { 512, { { 300, drive, 20.0 }, { 300, caracter, 90.0 } } }, { 512, {} } });
 
         if (fallo.isNotEmpty())
             return fallo;
 
-        detalle = "values outside the range clamped, NaN ignored, events past the end or out of order clamped to the "
-                  "last frame or the frame before";
+        detalle = "values outside the range clamped, unknown IDs ignored, NaN leaves the sound as it was; events past "
+                  "the end clamped to the end, out of order to the frame before";
         return {};
     }
 }

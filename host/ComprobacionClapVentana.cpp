@@ -31,8 +31,6 @@ namespace anfitrion::comprobacion
 
         juce::String unaVez (SujetoClap& s, uint32_t& ancho, uint32_t& alto)
         {
-            const auto temporizadores = s.anfitrion.numTemporizadores(), descriptores = s.anfitrion.numDescriptores();
-
             if (! s.gui->create (s.plugin, api, false))
                 return juce::String ("create (") + api + ") failed";
 
@@ -70,12 +68,6 @@ namespace anfitrion::comprobacion
             }
 
             atenderMensajes (100);
-
-            if (s.anfitrion.numTemporizadores() != temporizadores || s.anfitrion.numDescriptores() != descriptores)
-                return "after destroy the plug-in still holds " + juce::String (s.anfitrion.numTemporizadores()) + " timers and "
-                     + juce::String (s.anfitrion.numDescriptores()) + " file descriptors (before create: "
-                     + juce::String (temporizadores) + " and " + juce::String (descriptores) + ")";
-
             return {};
         }
     }
@@ -88,13 +80,27 @@ namespace anfitrion::comprobacion
             return juce::String ("no GUI for ") + api;
 
         uint32_t ancho[2] {}, alto[2] {};
+        int temporizadores[2] {}, descriptores[2] {};
 
         for (int vez = 0; vez < 2; ++vez)
+        {
             if (auto fallo = unaVez (*s, ancho[vez], alto[vez]); fallo.isNotEmpty())
                 return fallo + (vez == 0 ? " (first time)" : " (second time)");
 
+            temporizadores[vez] = s->anfitrion.numTemporizadores();
+            descriptores[vez] = s->anfitrion.numDescriptores();
+        }
+
         if (ancho[0] != ancho[1] || alto[0] != alto[1])
             return "the window's size changed between the two times";
+
+        // What the framework keeps for the plug-in's life (its display connection) may stay
+        // after the first window; a second window must not leave more. All of it goes at
+        // the plug-in's destroy (SujetoClap).
+        if (temporizadores[1] != temporizadores[0] || descriptores[1] != descriptores[0])
+            return "each window left timers or file descriptors registered: " + juce::String (temporizadores[0]) + " and "
+                 + juce::String (descriptores[0]) + " after the first, " + juce::String (temporizadores[1]) + " and "
+                 + juce::String (descriptores[1]) + " after the second";
 
         detalle = juce::String (api) + " window of " + juce::String (ancho[0]) + "x" + juce::String (alto[0])
                 + " created, shown, hidden and destroyed twice";

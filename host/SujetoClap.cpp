@@ -38,6 +38,11 @@ namespace anfitrion
         if (plugin != nullptr)
             plugin->destroy (plugin);
 
+        // The host would otherwise call a destroyed plug-in's on_timer or on_fd.
+        if (anfitrion.numTemporizadores() > 0 || anfitrion.numDescriptores() > 0)
+            registro.malUsos.add (juce::String (anfitrion.numTemporizadores()) + " timers and "
+                                  + juce::String (anfitrion.numDescriptores()) + " file descriptors still registered after destroy");
+
         registro.malUsos.addArray (anfitrion.llamadasEnHiloEquivocado());
         registro.errores.addArray (anfitrion.erroresRegistrados());
     }

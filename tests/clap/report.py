@@ -93,9 +93,13 @@ for key in ("latency", "tail", "state.bytes-written"):
     check(one(key) == info[key][0], f"{key} {one(key)}, today {info[key][0]}")
 
 offered = (one("extensions implemented") or "").split()
-for needed in ("clap.audio-ports", "clap.gui", "clap.latency", "clap.params", "clap.state", "clap.tail",
-               "clap.timer-support"):
-    check(needed in offered, f"{needed} is not offered ({offered})")
+# On X11 the window runs on the host's timers (and file descriptors); a win32 window has the
+# system's own message loop.
+needed = ["clap.audio-ports", "clap.gui", "clap.latency", "clap.params", "clap.state", "clap.tail"]
+if gui_api == "x11":
+    needed += ["clap.timer-support", "clap.posix-fd-support"]
+for extension in needed:
+    check(extension in offered, f"{extension} is not offered ({offered})")
 check(gui_api in (one("gui.api_supported") or "").split(), f"no {gui_api} window: {one('gui.api_supported')}")
 
 if failures:

@@ -5,6 +5,17 @@
 #include <algorithm>
 #include <cstring>
 
+namespace
+{
+    // Every sample equal to the first (as a value: 0 and -0 are one).
+    bool constante (const float* x, uint32_t n) noexcept
+    {
+        JUCE_BEGIN_IGNORE_WARNINGS_GCC_LIKE ("-Wfloat-equal")
+        return n > 0 && std::all_of (x, x + n, [v = x[0]] (float m) { return m == v; });
+        JUCE_END_IGNORE_WARNINGS_GCC_LIKE
+    }
+}
+
 // The host's block, on the host's output buffers: the input copied there first (unless the
 // host processes in place), the processor run up to each parameter event's frame, the event
 // applied, and so on to the block's end.
@@ -42,7 +53,7 @@ clap_process_status PluginClap::procesar (const clap_process& proceso) noexcept
     // Bit ch of the mask: channel ch holds one value for the whole block.
     uint64_t mascara = 0;
     for (uint32_t ch = 0; ch < canales.size(); ++ch)
-        if (n > 0 && std::all_of (canales[ch], canales[ch] + n, [v = canales[ch][0]] (float x) { return x == v; }))
+        if (constante (canales[ch], n))
             mascara |= uint64_t { 1 } << ch;
     proceso.audio_outputs[0].constant_mask = mascara;
 
@@ -67,11 +78,11 @@ bool PluginClap::quedaEnSilencio (const clap_process& proceso) noexcept
     for (uint32_t ch = 0; ch < std::min<uint32_t> (entrada.channel_count, 2); ++ch)
     {
         const auto* muestras = entrada.data32[ch];
-        const bool constante = ch < 64 && (entrada.constant_mask & (uint64_t { 1 } << ch)) != 0;
+        const bool marcado = ch < 64 && (entrada.constant_mask & (uint64_t { 1 } << ch)) != 0;
 
         if (muestras == nullptr || n == 0)
             continue;
-        if (constante ? muestras[0] != 0.0f : ! std::all_of (muestras, muestras + n, [] (float x) { return x == 0.0f; }))
+        if (marcado ? muestras[0] != 0.0f : ! std::all_of (muestras, muestras + n, [] (float x) { return x == 0.0f; }))
             return false;
     }
 

@@ -42,9 +42,9 @@ public:
         editor.reset();
     }
 
-    void fijarEscala (float escala)
+    void fijarEscala (float factor)
     {
-        editor->setScaleFactor (escala);
+        editor->setScaleFactor (factor);
         ajustar();
     }
 

@@ -1,7 +1,8 @@
 // The built CLAP against what today's CLAP (1.1.0, the framework wrapper) did, recorded in
-// tests/clap/hoy: hosts' sessions hold its automation and its saved states, so each must
-// keep working through the new one. (What it describes of itself, descripcion.txt, is
-// checked by brasko-host check's report, tests/clap/report.py, and the plug-in's own tests.)
+// tests/clap/hoy: hosts' sessions hold its automation, so each ID must move the same
+// parameter of the processor to the same value through the new one, as its saved state
+// shows. (What it describes of itself and its saved state are checked by the plug-in's own
+// tests, tests/clap/prueba_clap.cpp, and by brasko-host check's report, tests/clap/report.py.)
 #include "AyudasModulo.h"
 #include "SujetoClap.h"
 
@@ -95,24 +96,4 @@ TEST_F (ClapComoHoy, LaAutomatizacion)
 
         antes = despues;
     }
-}
-
-// A state today's CLAP saved restores its six values, and is saved again byte for byte.
-TEST_F (ClapComoHoy, ElEstadoGuardadoHoy)
-{
-    Clap c;
-    ASSERT_TRUE (c.s != nullptr && c.s->valido());
-    juce::MemoryBlock hoy;
-    ASSERT_TRUE (fijo ("estado.bin").loadFileAsData (hoy));
-    ASSERT_TRUE (c.s->cargar (hoy.getData(), hoy.getSize()));
-
-    const std::map<juce::String, double> esperados {
-        { "Drive", 12.5 }, { "Caracter", 33.0 }, { "Mezcla", 67.0 }, { "Salida", -3.69999885559082 },
-        { "Compensar volumen", 0.0 }, { "Techo 0 dB", 0.0 }, { "Bypass", 0.0 },
-    };
-
-    for (const auto& info : c.s->infos())
-        EXPECT_NEAR (c.s->valor (info.id).value_or (-1000.0), esperados.at (info.name), 1.0e-6) << info.name;
-
-    EXPECT_TRUE (c.s->guardar() == hoy);
 }

@@ -231,7 +231,7 @@ namespace anfitrion
             cabecera.append (basura.getData(), n / 2);
 
             const std::pair<const char*, juce::MemoryBlock> casos[] {
-                { "empty", {} }, { "1 byte", { bueno.getData(), 1 } }, { "8 bytes", { bueno.getData(), 8 } },
+                { "no bytes", {} }, { "1 byte", { bueno.getData(), 1 } }, { "8 bytes", { bueno.getData(), 8 } },
                 { "half", { bueno.getData(), n / 2 } }, { "all but its last 2 bytes", { bueno.getData(), n - 2 } },
                 { "random bytes", basura }, { "the header, then random bytes", cabecera },
             };

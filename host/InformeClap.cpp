@@ -136,6 +136,7 @@ namespace anfitrion
         const auto hilos = r.malUsos.isEmpty() && r.errores.isEmpty();
         auto quejas = r.malUsos;
         quejas.addArray (r.errores);
+        quejas.removeDuplicates (false);
         salida << "check|" << (hilos ? "ok|threads|every host call on its own thread, no error logged"
                                      : "FAIL|threads|" + quejas.joinIntoString ("; "))
                << "\n";

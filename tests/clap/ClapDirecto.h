@@ -252,7 +252,8 @@ namespace clap_directo
             {
                 auto& l = *static_cast<Lectura*> (s->ctx);
                 const auto cuantos = std::min<uint64_t> ({ n, (uint64_t) l.trozo, (uint64_t) (l.bytes.size() - l.posicion) });
-                std::memcpy (destino, l.bytes.data() + l.posicion, cuantos);
+                if (cuantos > 0)
+                    std::memcpy (destino, l.bytes.data() + l.posicion, cuantos);
                 l.posicion += cuantos;
                 return (int64_t) cuantos;
             } };

@@ -303,6 +303,34 @@ TEST_F (Clap, ElHiloPrincipalSoloDesdeElHiloPrincipal)
     EXPECT_EQ (plugin.llamadasFueraDeHilo, 0);
 }
 
+// What the host did not set (here a restored state; the window likewise) reaches the host:
+// the plug-in asks for a flush and sends the new values in it.
+TEST_F (Clap, LoQueNoHizoElAnfitrionLeLlegaEnElSiguienteVaciado)
+{
+    Plugin plugin (biblioteca);
+    ASSERT_NE (plugin.plugin, nullptr);
+    const auto ids = idsDeHoy();
+    ASSERT_TRUE (plugin.cargar (estadoDeHoy()));
+    EXPECT_TRUE (plugin.vaciadoPedido.load());
+
+    plugin.vaciar (Eventos {});
+    const std::pair<clap_id, double> esperados[] = { { ids.at (0), 12.5 }, { ids.at (1), 33.0 }, { ids.at (2), 67.0 },
+                                                     { ids.at (4), 0.0 }, { ids.at (5), 0.0 } };
+    for (const auto& [id, valor] : esperados)
+    {
+        const auto visto = std::find_if (plugin.enviados.recibidos.begin(), plugin.enviados.recibidos.end(),
+                                         [id = id] (const Salida::Evento& e) { return e.tipo == CLAP_EVENT_PARAM_VALUE && e.id == id; });
+        ASSERT_NE (visto, plugin.enviados.recibidos.end()) << "no value sent for parameter " << id;
+        EXPECT_NEAR (visto->valor, valor, 1.0e-5) << id;
+    }
+
+    // Sent once: the next flush has nothing new.
+    plugin.enviados.recibidos.clear();
+    plugin.vaciar (Eventos {});
+    EXPECT_TRUE (plugin.enviados.recibidos.empty());
+    EXPECT_EQ (plugin.llamadasFueraDeHilo, 0);
+}
+
 // On Linux the framework's message loop is the host's: a timer, and the framework's file
 // descriptors (at least its message queue's) handed to the host.
 TEST_F (Clap, ElBucleDeMensajesEsElDelAnfitrion)

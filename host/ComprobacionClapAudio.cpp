@@ -127,7 +127,16 @@ namespace anfitrion::comprobacion
             uint32_t maximo = 1;
 
             for (const auto& [n, eventos] : plan)
+            {
                 maximo = juce::jmax (maximo, n);
+
+                for (const auto& ev : eventos)
+                    if (ev.parametro >= (int) infos.size())
+                        fallo = "the plug-in has fewer parameters than this check drives";
+            }
+
+            if (fallo.isNotEmpty())
+                return {};
 
             EventosDeEntrada sinCompensar;
             for (const auto& info : infos)

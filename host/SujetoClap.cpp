@@ -120,7 +120,10 @@ namespace anfitrion
                 return -1;
 
             const auto cuantos = (size_t) juce::jmin<uint64_t> (n, l.trozo, quedan);
-            std::memcpy (destino, l.datos + l.leido, cuantos);
+
+            if (cuantos > 0)
+                std::memcpy (destino, l.datos + l.leido, cuantos);
+
             l.leido += cuantos;
             return (int64_t) cuantos;
         } };

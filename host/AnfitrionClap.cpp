@@ -57,6 +57,59 @@ namespace anfitrion
     {
         stopTimer();
         temporizadores.clear();
+
+       #if JUCE_LINUX
+        for (const auto fd : descriptores)
+            juce::LinuxEventLoop::unregisterFdCallback (fd);
+       #endif
+    }
+
+    void AnfitrionClap::anotarMalUso (const char* funcion) noexcept
+    {
+        const auto i = numMalUsos++;
+
+        if (i < maxAnotados)
+            malUsos[(size_t) i] = funcion;
+    }
+
+    bool AnfitrionClap::enPrincipal (const clap_host* h, const char* funcion)
+    {
+        if (esHiloPrincipal())
+            return true;
+
+        de (h).anotarMalUso (funcion);
+        return false;
+    }
+
+    juce::StringArray AnfitrionClap::llamadasEnHiloEquivocado() const
+    {
+        juce::StringArray lista;
+
+        for (int i = 0; i < juce::jmin ((int) numMalUsos, maxAnotados); ++i)
+            lista.add (malUsos[(size_t) i].load());
+
+        return lista;
+    }
+
+    juce::StringArray AnfitrionClap::erroresRegistrados() const
+    {
+        const juce::ScopedLock cerrojo (cerrojoErrores);
+        return errores;
+    }
+
+    // Errors go to stderr as well; the rest of what the plug-in logs is not the tool's business.
+    void AnfitrionClap::registrar (const clap_host* h, clap_log_severity gravedad, const char* mensaje)
+    {
+        if (gravedad < CLAP_LOG_ERROR)
+            return;
+
+        const auto texto = juce::String (mensaje != nullptr ? mensaje : "");
+        std::cerr << "plug-in: " << texto << std::endl;
+        auto& yo = de (h);
+        const juce::ScopedLock cerrojo (yo.cerrojoErrores);
+
+        if (yo.errores.size() < maxAnotados)
+            yo.errores.add (texto);
     }
 
     void AnfitrionClap::fijarPlugin (const clap_plugin* p)
@@ -93,7 +146,7 @@ namespace anfitrion
     {
         auto& yo = de (h);
 
-        if (id == nullptr || yo.plugin == nullptr)
+        if (! enPrincipal (h, "clap_host_timer_support.register_timer") || id == nullptr || yo.plugin == nullptr)
             return false;
 
         *id = yo.siguienteTemporizador++;
@@ -105,33 +158,99 @@ namespace anfitrion
 
     bool AnfitrionClap::quitarTemporizador (const clap_host* h, clap_id id)
     {
-        return de (h).temporizadores.erase (id) > 0;
+        return enPrincipal (h, "clap_host_timer_support.unregister_timer") && de (h).temporizadores.erase (id) > 0;
+    }
+
+    // The plug-in's file descriptors, watched by the message loop (Linux): on_fd runs on the
+    // main thread when one can be read. Writing and errors are not watched for.
+    bool AnfitrionClap::registrarDescriptor (const clap_host* h, int fd, uint32_t flags)
+    {
+        auto& yo = de (h);
+
+        if (! enPrincipal (h, "clap_host_posix_fd_support.register_fd") || yo.plugin == nullptr
+            || yo.descriptores.count (fd) > 0)
+            return false;
+
+       #if JUCE_LINUX
+        yo.descriptores.insert (fd);
+        return cambiarDescriptor (h, fd, flags);
+       #else
+        juce::ignoreUnused (flags);
+        return false;
+       #endif
+    }
+
+    bool AnfitrionClap::cambiarDescriptor (const clap_host* h, int fd, uint32_t flags)
+    {
+        auto& yo = de (h);
+
+        if (! enPrincipal (h, "clap_host_posix_fd_support.modify_fd") || yo.descriptores.count (fd) == 0)
+            return false;
+
+       #if JUCE_LINUX
+        const auto* plugin = yo.plugin;
+        juce::LinuxEventLoop::unregisterFdCallback (fd);
+        juce::ignoreUnused (flags);
+        juce::LinuxEventLoop::registerFdCallback (fd, [plugin] (int descriptor)
+        {
+            const auto* soporte = static_cast<const clap_plugin_posix_fd_support*> (
+                plugin->get_extension (plugin, CLAP_EXT_POSIX_FD_SUPPORT));
+
+            if (soporte != nullptr)
+                soporte->on_fd (plugin, descriptor, CLAP_POSIX_FD_READ);
+        });
+       #else
+        juce::ignoreUnused (flags);
+       #endif
+        return true;
+    }
+
+    bool AnfitrionClap::quitarDescriptor (const clap_host* h, int fd)
+    {
+        auto& yo = de (h);
+
+        if (! enPrincipal (h, "clap_host_posix_fd_support.unregister_fd") || yo.descriptores.erase (fd) == 0)
+            return false;
+
+       #if JUCE_LINUX
+        juce::LinuxEventLoop::unregisterFdCallback (fd);
+       #endif
+        return true;
     }
 
     const void* AnfitrionClap::extension (const clap_host*, const char* id)
     {
-        static const clap_host_log registro {
-            [] (const clap_host*, clap_log_severity gravedad, const char* mensaje)
-            {
-                if (gravedad >= CLAP_LOG_ERROR && mensaje != nullptr)
-                    std::cerr << "plug-in: " << mensaje << std::endl;
-            }
-        };
+        static const clap_host_log registro { registrar };
         static const clap_host_thread_check hilos {
             [] (const clap_host*) { return esHiloPrincipal(); },
             [] (const clap_host*) { return enAudio; }
         };
         static const clap_host_timer_support tiempo { registrarTemporizador, quitarTemporizador };
+        static const clap_host_posix_fd_support descriptores { registrarDescriptor, cambiarDescriptor, quitarDescriptor };
         static const clap_host_params parametros {
-            [] (const clap_host* h, clap_param_rescan_flags) { de (h).releerPedido = true; },
-            [] (const clap_host*, clap_id, clap_param_clear_flags) {},
-            [] (const clap_host* h) { de (h).vaciadoPedido = true; }
+            [] (const clap_host* h, clap_param_rescan_flags)
+            {
+                if (enPrincipal (h, "clap_host_params.rescan"))
+                    de (h).releerPedido = true;
+            },
+            [] (const clap_host* h, clap_id, clap_param_clear_flags) { enPrincipal (h, "clap_host_params.clear"); },
+            [] (const clap_host* h)
+            {
+                if (enAudio)
+                    de (h).anotarMalUso ("clap_host_params.request_flush (on the audio thread)");
+
+                de (h).vaciadoPedido = true;
+            }
         };
-        static const clap_host_latency latencia { [] (const clap_host* h) { de (h).latenciaPedida = true; } };
-        static const clap_host_state estado { [] (const clap_host*) {} };
+        static const clap_host_latency latencia { [] (const clap_host* h)
+        {
+            if (enPrincipal (h, "clap_host_latency.changed"))
+                de (h).latenciaPedida = true;
+        } };
+        static const clap_host_state estado { [] (const clap_host* h) { enPrincipal (h, "clap_host_state.mark_dirty"); } };
         static const clap_host_audio_ports puertos {
-            [] (const clap_host*, uint32_t) { return false; },
-            [] (const clap_host*, uint32_t) {}
+            [] (const clap_host* h, uint32_t) { enPrincipal (h, "clap_host_audio_ports.is_rescan_flag_supported"); return false; },
+            [] (const clap_host* h, uint32_t) { enPrincipal (h, "clap_host_audio_ports.rescan"); }
         };
         static const clap_host_gui ventana {
             [] (const clap_host*) {},
@@ -149,6 +268,9 @@ namespace anfitrion
             { CLAP_EXT_LOG, &registro }, { CLAP_EXT_THREAD_CHECK, &hilos }, { CLAP_EXT_TIMER_SUPPORT, &tiempo },
             { CLAP_EXT_PARAMS, &parametros }, { CLAP_EXT_LATENCY, &latencia }, { CLAP_EXT_STATE, &estado },
             { CLAP_EXT_AUDIO_PORTS, &puertos }, { CLAP_EXT_GUI, &ventana },
+           #if JUCE_LINUX
+            { CLAP_EXT_POSIX_FD_SUPPORT, &descriptores },
+           #endif
         };
 
         for (const auto& [nombre, datos] : extensiones)

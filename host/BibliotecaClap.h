@@ -6,7 +6,7 @@
 
 #include <juce_core/juce_core.h>
 
-#include <clap/clap.h>
+#include "formats/clap/InterfazClap.h"
 
 #include <memory>
 

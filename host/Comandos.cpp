@@ -48,6 +48,9 @@ namespace comandos
         if (comando == "time")
             return tiempo (*opciones);
 
+        if (comando == "check")
+            return check (*opciones);
+
         return window (*opciones);
     }
 }

@@ -14,4 +14,5 @@ namespace comandos
     int snapshot (const Opciones&);
     int window (const Opciones&);
     int tiempo (const Opciones&);
+    int check (const Opciones&);
 }

@@ -7,7 +7,7 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <clap/clap.h>
+#include "formats/clap/InterfazClap.h"
 
 #include <memory>
 

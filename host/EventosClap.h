@@ -3,15 +3,15 @@
 // The event lists a CLAP host hands to process and flush: parameter values going in
 // (fixed room, filled without allocating), and whatever the plug-in sends out.
 
-#include <clap/clap.h>
+#include "formats/clap/InterfazClap.h"
 
 #include <array>
 #include <functional>
 
 namespace anfitrion
 {
-    // Parameter values for the plug-in, one per parameter at most (a host coalesces to the
-    // latest value), all at the block's start.
+    // Parameter values for the plug-in: the host tool's, one per parameter at most (a host
+    // coalesces to the latest value), all at the block's start; the checks' at any frame.
     class EventosDeEntrada
     {
     public:
@@ -19,13 +19,13 @@ namespace anfitrion
 
         void vaciar() noexcept { cuantos = 0; }
 
-        bool anadirValor (clap_id id, void* cookie, double valor) noexcept
+        bool anadirValor (clap_id id, void* cookie, double valor, uint32_t frame = 0) noexcept
         {
             if (cuantos >= capacidad)
                 return false;
 
             auto& e = eventos[(size_t) cuantos++];
-            e.header = { sizeof (clap_event_param_value), 0, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
+            e.header = { sizeof (clap_event_param_value), frame, CLAP_CORE_EVENT_SPACE_ID, CLAP_EVENT_PARAM_VALUE, 0 };
             e.param_id = id;
             e.cookie = cookie;
             e.note_id = -1;

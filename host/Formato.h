@@ -3,7 +3,7 @@
 // A plug-in format as the host tool hosts it. The commands and the tests reach a plug-in
 // only through this interface and the instance it loads (a juce::AudioPluginInstance),
 // whatever the format: VST3 and LV2 through the framework's hosting, CLAP through a host of
-// our own on the CLAP headers (InstanciaClap.h). A module is always loaded by path; nothing here links the plug-in's classes.
+// our own on our CLAP declarations (InstanciaClap.h). A module is always loaded by path; nothing here links the plug-in's classes.
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

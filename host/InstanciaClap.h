@@ -1,10 +1,10 @@
 #pragma once
 
-// A CLAP plug-in hosted with the CLAP headers directly, behind the same interface as the
-// framework's VST3 and LV2 instances: created from the file's factory, initialised,
-// activated by prepareToPlay, fed by processBlock (start_processing, then process with
-// the host's parameter values as events), its state saved and loaded through its streams,
-// its window embedded through its GUI extension. What Bitwig or REAPER see, not the
+// A CLAP plug-in hosted on our own CLAP declarations (formats/clap/InterfazClap.h),
+// behind the same interface as the framework's VST3 and LV2 instances: created from the
+// file's factory, initialised, activated by prepareToPlay, fed by processBlock
+// (start_processing, then process with the host's parameter values as events), its state
+// saved and loaded through its streams, its window embedded through its GUI extension. What Bitwig or REAPER see, not the
 // framework hosting itself.
 
 #include "AnfitrionClap.h"

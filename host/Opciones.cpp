@@ -65,10 +65,21 @@ usage:
       LV2 plug-in can be timed: --plugin picks one of a bundle's plug-ins by
       its URI, and --set also takes an LV2 control port's symbol.
 )" },
+            { "check", R"(  brasko-host check PLUGIN.clap [--no-window]
+      Checks a CLAP as a CLAP validator does, through the tool's own CLAP host,
+      and prints what it reports of itself, then one line per check: the
+      descriptor against the factory, every parameter's value to text and
+      back, a flush with no processing, state saved, loaded and saved again,
+      truncated and garbage states refused, activation at other rates and
+      block sizes, every block size up to the maximum, parameter events at
+      their frames and out of order or range, the threads the plug-in calls
+      the host on, and (unless --no-window) its window created, shown,
+      hidden and destroyed twice. Exits with 1 when a check fails.
+)" },
         };
 
         // The commands in the order the full usage lists them.
-        const char* const ordenDeComandos[] { "info", "render", "snapshot", "window", "time" };
+        const char* const ordenDeComandos[] { "info", "render", "snapshot", "window", "time", "check" };
 
         const char* const notasUso = R"(
   --scale S (0.5 to 4, default 1) gives the window the scale a host gives it
@@ -117,6 +128,7 @@ brasko-host COMMAND --help shows one command's usage.
             { "snapshot", { "--module", "--demo", "--scale" } },
             { "window",   { "--module", "--demo", "--seconds", "--scale" } },
             { "time",     { "--module", "--plugin", "--block", "--seconds", "--set" } },
+            { "check",    { "--no-window" } },
         };
 
         // The value after a numeric option: only digits, within its range.
@@ -262,6 +274,10 @@ brasko-host COMMAND --help shows one command's usage.
             else if (argumento == "--demo")
             {
                 opciones.demo = true;
+            }
+            else if (argumento == "--no-window")
+            {
+                opciones.sinVentana = true;
             }
         }
 

@@ -23,6 +23,7 @@ namespace comandos
         bool conSegundos = false;   // --seconds given
         juce::String plugin;   // an LV2 plug-in's URI, for a bundle that holds several
         float escala = 1.0f;   // the window's, as a host on a HiDPI screen sets it
+        bool sinVentana = false;   // check: --no-window
     };
 
     // The usage text, with the product's name and the parameter table's IDs filled in.

@@ -136,6 +136,26 @@ namespace
         return longitud > 0 && ! esUtf8 (texto, juce::jmin (tamano - 8, longitud));
     }
 
+    // A block shorter than its length field says may have been cut short (a host's stream
+    // ended early), and the framework's parser takes a root cut inside its closing tag, or
+    // never closed, as whole. Such a block is ours only when its text still ends with its
+    // root's end; a whole document with a length field too large stays readable.
+    bool cortado (const void* datos, int tamano, const juce::XmlElement& raiz)
+    {
+        if (tamano <= 8 || (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (datos, 4)) <= tamano - 8)
+            return false;
+
+        const auto* texto = static_cast<const char*> (datos) + 8;
+        auto n = tamano - 8;
+        while (n > 0 && texto[n - 1] == 0)
+            --n;
+
+        const auto final = juce::String::fromUTF8 (texto, n).trimEnd();
+        const bool cerrada = final.endsWithIgnoreCase ("</" + raiz.getTagName() + ">");
+        const bool vaciaYCerrada = raiz.getNumChildElements() == 0 && final.endsWith ("/>");
+        return ! cerrada && ! vaciaYCerrada;
+    }
+
     // An attribute written twice in one element makes the document not well-formed XML.
     // The framework's parser keeps both, and the tree built from them does not save as it
     // reads: such a block is not ours.
@@ -154,8 +174,8 @@ namespace
     }
 }
 
-// A block that is not ours (wrong magic, empty, not XML, another root) is read as
-// nothing. The root is matched in any letter case but always comes back in our own
+// A block that is not ours (wrong magic, empty, not XML, another root, cut short) is read
+// as nothing. The root is matched in any letter case but always comes back in our own
 // spelling, so every later save writes it.
 std::unique_ptr<juce::XmlElement> Procesador::leerEstado (const void* data, int sizeInBytes)
 {
@@ -164,22 +184,29 @@ std::unique_ptr<juce::XmlElement> Procesador::leerEstado (const void* data, int 
 
     auto xml = getXmlFromBinary (data, sizeInBytes);
 
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (tipoEstado) || conAtributosRepetidos (*xml))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (tipoEstado) || conAtributosRepetidos (*xml)
+        || cortado (data, sizeInBytes, *xml))
         return nullptr;
 
     xml->setTagName (tipoEstado);
     return xml;
 }
 
-// A block that is not ours changes nothing.
 void Procesador::setStateInformation (const void* data, int sizeInBytes)
+{
+    restaurarEstado (data, sizeInBytes);
+}
+
+// A block that is not ours changes nothing.
+bool Procesador::restaurarEstado (const void* data, int sizeInBytes)
 {
     auto xml = leerEstado (data, sizeInBytes);
 
     if (xml == nullptr)
-        return;
+        return false;
 
     auto arbol = juce::ValueTree::fromXml (*xml);
     completarConValoresActuales (arbol, parametros, getParameters());
     parametros.replaceState (arbol);
+    return true;
 }

@@ -68,13 +68,13 @@ stage "clang 22: AddressSanitizer + UndefinedBehaviorSanitizer (Debug), and the 
 configure "$BUILD-clang" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-22 -DCMAKE_CXX_COMPILER=clang++-22 \
           -DBRASKO_SANITIZERS=address,undefined -DBRASKO_FUZZ=ON \
           -DBRASKO_FUZZ_SECONDS="${BRASKO_FUZZ_SECONDS:-20}" -DBRASKO_WERROR=OFF
-build "$BUILD-clang" tests_engine tests_in_process tests_hosted tests_lv2 \
+build "$BUILD-clang" tests_engine tests_in_process tests_hosted tests_lv2 tests_clap brasko_clap_defectuoso brasko_contrato \
       fuzz_estado fuzz_parametros fuzz_audio fuzz_estado_vst3 fuzz_estado_lv2 fuzz_opciones_lv2 fuzz_eventos_lv2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tests/ubsan.supp" \
-BRASKO_STRESS=$stress run_tests "$BUILD-clang" -L 'engine|in_process|hosted|lv2|fuzz' \
-    -E '^(lv2\.DebianTools|clap\.ClapInfo)$'   # outside tools on the built files: stage 1's
+BRASKO_STRESS=$stress run_tests "$BUILD-clang" -L 'engine|in_process|hosted|lv2|clap|fuzz' \
+    -E '^(lv2\.DebianTools|clap\.QtractorScan)$'   # outside tools on the built files: stage 1's
 stage_done
 
 stage "ThreadSanitizer: in-process threaded tests"

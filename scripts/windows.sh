@@ -122,7 +122,7 @@ fi
 configure "$WINDOWS_BUILD" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" -DBRASKO_WINDOWS_DEPS="$DEPS" -DJUCE_DIR="$JUCE_DIR" \
           -DBRASKO_WERROR="${BRASKO_WERROR:-OFF}"
 targets=(Brasko808_VST3 Brasko808_CLAP Brasko808_Standalone brasko-host brasko_windows_packages)
-[ $test = 1 ] && targets+=(tests_engine tests_in_process brasko_clap_info brasko_razon)
+[ $test = 1 ] && targets+=(tests_engine tests_in_process brasko_razon)
 build "$WINDOWS_BUILD" "${targets[@]}"
 load_artefacts "$WINDOWS_BUILD"
 

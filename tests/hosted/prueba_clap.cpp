@@ -1,4 +1,4 @@
-// The CLAP as a CLAP host sees it, through our own host on the CLAP headers: its
+// The CLAP as a CLAP host sees it, through our own host on our CLAP declarations: its
 // descriptor, the parameters of the contract with their texts and units and the host's
 // bypass, its ports, and its state, which is the same block the VST3 and the LV2 carry.
 #include "AyudasModulo.h"

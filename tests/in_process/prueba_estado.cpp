@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstring>
 #include <random>
 
 using namespace pruebas;
@@ -187,6 +188,7 @@ TEST (Estado, EntradasMalasNoCambianNada)
     const auto valido = bloqueEstado (documento ("BRASKO808", "<PARAM id=\"drive\" value=\"1\"/>"));
     auto magiaMala = valido;
     static_cast<char*> (magiaMala.getData())[0] = 'X';
+    const auto dosHijos = bloqueEstado (documento ("BRASKO808", "<PARAM id=\"drive\" value=\"1\"/><PARAM id=\"salida\" value=\"2\"/>"));
     auto longitudNegativa = valido;
     static_cast<uint8_t*> (longitudNegativa.getData())[7] = 0x80;
 
@@ -226,6 +228,10 @@ TEST (Estado, EntradasMalasNoCambianNada)
         { "the id attribute twice", bloqueEstado (documento ("BRASKO808", "<PARAM id=\"drive\" id=\"compensar\" value=\"1.0\"/>")), todo },
         { "the value attribute twice", bloqueEstado (documento ("BRASKO808", "<PARAM id=\"drive\" value=\"3\" value=\"5\"/>")), todo },
         { "negative size", valido, -5 },
+        // Shorter than its length field says: the framework's parser reads a root cut inside
+        // its closing tag, or never closed, as whole (found by brasko-host check through the CLAP).
+        { "cut inside the closing tag", valido, (int) valido.getSize() - 3 },
+        { "cut after a child", dosHijos, (int) dosHijos.getSize() - 1 - (int) std::strlen ("<PARAM id=\"salida\" value=\"2\"/></BRASKO808>") },
     };
 
     for (const auto& c : casos)

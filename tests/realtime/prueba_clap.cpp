@@ -1,4 +1,4 @@
-// The CLAP's process as a real-time context: a host of our own on the CLAP headers alone
+// The CLAP's process as a real-time context: a host of our own on our CLAP declarations alone
 // loads the built CLAP by path, opens its window (its timers run on the UI thread), and
 // calls process on an audio thread of its own in blocks of every size up to the maximum,
 // with parameter events spread across each block (NaN and the host's bypass included)
@@ -11,7 +11,7 @@
 
 #include <dlfcn.h>
 
-#include <clap/clap.h>
+#include "formats/clap/InterfazClap.h"
 
 #include <array>
 #include <cstring>

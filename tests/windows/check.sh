@@ -5,7 +5,7 @@
 #   1. exports, imports and version resources of the module, the CLAP and the app;
 #   2. renders through the Windows VST3 module and the Windows CLAP (host tool under Wine)
 #      against the Linux VST3 module's renders of the same cases: identical samples
-#      required; clap-info (Windows build) on the Windows CLAP;
+#      required; the host tool's check (what a CLAP validator checks) on the Windows CLAP;
 #   3. the window (the VST3's and the CLAP's, each opened by the host tool under Wine)
 #      against the Linux window: same size, and every text's extent within 1 px
 #      (tests/common/ventanas.py);
@@ -37,7 +37,7 @@ linux_host=$BRASKO_HOST_BUILT
 # shellcheck source=/dev/null
 source "$windows/artefacts.sh"
 for f in "$BRASKO_VST3_DLL_BUILT" "$BRASKO_CLAP_BUILT" "$BRASKO_STANDALONE_BUILT" "$BRASKO_HOST_BUILT" \
-         "$BRASKO_INSTALLER_BUILT" "$BRASKO_CLAP_INFO_BUILT" \
+         "$BRASKO_INSTALLER_BUILT" \
          "$windows/tests/tests_engine.exe" "$windows/tests/tests_in_process.exe" "$windows/bench/brasko_razon.exe" \
          "$linux_host" "$linux_vst3"; do
     [ -e "$f" ] || { echo "missing: $f (build both trees first)" >&2; exit 1; }
@@ -128,10 +128,10 @@ for case_ in "${cases[@]}"; do
         || fail "CLAP render \"$name\" differs"
 done
 
-step "clap-info (Windows build) under Wine on the Windows CLAP"
-bash "$here/../clap/check.sh" "wine $BRASKO_CLAP_INFO_BUILT" "$(windows_path "$BRASKO_CLAP_BUILT")" \
+step "host tool under Wine: check on the Windows CLAP (what a CLAP validator checks)"
+bash "$here/../clap/check.sh" "wine $BRASKO_HOST_BUILT" "$(windows_path "$BRASKO_CLAP_BUILT")" \
      "$BRASKO_CLAP_ID" "$version" "$linux/tests/contrato-parametros.txt" win32 2> >(grep -v -e wine32 -e multiarch \
-     -e 'dpkg --add-architecture' -e 'apt-get install wine32' >&2) || fail "clap-info on the Windows CLAP"
+     -e 'dpkg --add-architecture' -e 'apt-get install wine32' >&2) || fail "check on the Windows CLAP"
 
 step "host tool under Wine: info"
 wine_run "$BRASKO_HOST_BUILT" info "$(windows_path "$BRASKO_VST3_BUILT")" | tr -d '\r' > "$work/info-windows.txt" \

@@ -2,7 +2,8 @@
 // (ALSA or JACK), plus what a machine without a sound card needs: one clear line on the
 // terminal and a notice in the window when no audio device opens, and a clean quit on
 // SIGTERM as on Ctrl-C or the window's close button. Built into the standalone target only.
-#include "app/DialogoAudio.h"
+#include "app/AparienciaAutonoma.h"
+#include "app/TraduccionMarco.h"
 #include "app/VentanaAutonoma.h"
 
 #include <atomic>
@@ -69,6 +70,7 @@ namespace
         {
             callarJack();
             traducirTextosDelMarco();
+            juce::LookAndFeel::setDefaultLookAndFeel (&apariencia);
 
             ventana = std::make_unique<VentanaAutonoma> (propiedades.getUserSettings());
             ventana->mostrar();
@@ -84,6 +86,7 @@ namespace
             stopTimer();
             ventana = nullptr;
             propiedades.saveIfNeeded();
+            juce::LookAndFeel::setDefaultLookAndFeel (nullptr);
             juce::LocalisedStrings::setCurrentMappings (nullptr);
         }
 
@@ -137,6 +140,7 @@ namespace
         }
 
         juce::ApplicationProperties propiedades;
+        AparienciaAutonoma apariencia;
         std::unique_ptr<VentanaAutonoma> ventana;
     };
 }

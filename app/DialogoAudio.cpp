@@ -10,9 +10,10 @@ namespace
     constexpr bool ocultarAvanzados = false;
 }
 
-DialogoAudio::DialogoAudio (juce::AudioDeviceManager& dispositivos, int maxEntradas, int maxSalidas,
+DialogoAudio::DialogoAudio (juce::AudioDeviceManager& dispositivosDeAudio, int maxEntradas, int maxSalidas,
                             juce::Value& entradaSilenciada)
-    : selector (dispositivos, 0, maxEntradas, 0, maxSalidas,
+    : dispositivos (dispositivosDeAudio),
+      selector (dispositivosDeAudio, 0, maxEntradas, 0, maxSalidas,
                 conEntradasMidi, conSalidaMidi, canalesEnEstereo, ocultarAvanzados),
       etiquetaSilenciar ({}, utf8 ("Realimentaci\xc3\xb3n:")),
       botonSilenciar ("Silenciar la entrada")
@@ -28,6 +29,13 @@ DialogoAudio::DialogoAudio (juce::AudioDeviceManager& dispositivos, int maxEntra
 
     setSize (500, 550);
     ajustarAlto();
+    traducirTamanos();
+    dispositivos.addChangeListener (this);
+}
+
+DialogoAudio::~DialogoAudio()
+{
+    dispositivos.removeChangeListener (this);
 }
 
 void DialogoAudio::paint (juce::Graphics& g)
@@ -60,37 +68,50 @@ void DialogoAudio::ajustarAlto()
     setSize (getWidth(), selector.getHeight() + alto + alto / 2);
 }
 
-void traducirTextosDelMarco()
+juce::String DialogoAudio::tamanoEnEspanol (const juce::String& delMarco)
 {
-    static const char* const traduccion =
-        "language: Spanish\n"
-        "countries: es\n"
-        "\"Audio device type:\" = \"Tipo de dispositivo:\"\n"
-        "\"Device:\" = \"Dispositivo:\"\n"
-        "\"Output:\" = \"Salida:\"\n"
-        "\"Input:\" = \"Entrada:\"\n"
-        "\"Test\" = \"Probar\"\n"
-        "\"Plays a test tone\" = \"Toca un tono de prueba\"\n"
-        "\"Active output channels:\" = \"Canales de salida:\"\n"
-        "\"Active input channels:\" = \"Canales de entrada:\"\n"
-        "\"(no audio output channels found)\" = \"(sin canales de salida)\"\n"
-        "\"(no audio input channels found)\" = \"(sin canales de entrada)\"\n"
-        "\"Sample rate:\" = \"Frecuencia de muestreo:\"\n"
-        "\"Audio buffer size:\" = \"Tama\xc3\xb1o del b\xc3\xba" "fer:\"\n"
-        "\"Control Panel\" = \"Panel de control\"\n"
-        "\"Opens the device's own control panel\" = \"Abre el panel de control del dispositivo\"\n"
-        "\"Reset Device\" = \"Reiniciar el dispositivo\"\n"
-        "\"Resets the audio interface - sometimes needed after changing a device's properties in its custom control panel\""
-            " = \"Reinicia la interfaz de audio: a veces hace falta tras cambiarla en su propio panel de control\"\n"
-        "\"Show advanced settings...\" = \"M\xc3\xa1s ajustes...\"\n"
-        "\"none\" = \"ninguno\"\n"
-        "\"Error when trying to open audio device!\" = \"No se pudo abrir el dispositivo de audio.\"\n"
-        "\"Save current state\" = \"Guardar el estado\"\n"
-        "\"Load a saved state\" = \"Cargar un estado guardado\"\n"
-        "\"Error whilst saving\" = \"Error al guardar\"\n"
-        "\"Error whilst loading\" = \"Error al cargar\"\n"
-        "\"Couldn't write to the specified file!\" = \"No se pudo escribir el archivo.\"\n"
-        "\"Couldn't read from the specified file!\" = \"No se pudo leer el archivo.\"\n";
+    const juce::String muestras (" samples (");
 
-    juce::LocalisedStrings::setCurrentMappings (new juce::LocalisedStrings (utf8 (traduccion), false));
+    if (! delMarco.contains (muestras) || ! delMarco.endsWith (" ms)"))
+        return delMarco;
+
+    const auto tiempo = delMarco.fromFirstOccurrenceOf (muestras, false, false).upToLastOccurrenceOf (" ms)", false, false);
+    return delMarco.upToFirstOccurrenceOf (muestras, false, false) + " muestras (" + tiempo.replaceCharacter ('.', ',') + " ms)";
+}
+
+// Every list of the selector, at any depth: the buffer sizes' list is one of them.
+void DialogoAudio::traducirTamanos()
+{
+    std::function<void (juce::Component&)> recorrer = [&recorrer] (juce::Component& padre)
+    {
+        for (auto* hijo : padre.getChildren())
+        {
+            if (auto* lista = dynamic_cast<juce::ComboBox*> (hijo))
+            {
+                // Asked first: the list reports no choice once its text differs from the item's.
+                const auto elegido = lista->getSelectedId();
+
+                for (int i = 0; i < lista->getNumItems(); ++i)
+                    lista->changeItemText (lista->getItemId (i), tamanoEnEspanol (lista->getItemText (i)));
+
+                if (elegido != 0)
+                    lista->setSelectedId (elegido, juce::dontSendNotification);
+            }
+
+            recorrer (*hijo);
+        }
+    };
+
+    recorrer (selector);
+}
+
+// The selector lists the sizes anew on every change of the devices, in the same round of
+// messages as this one: the Spanish goes in after it.
+void DialogoAudio::changeListenerCallback (juce::ChangeBroadcaster*)
+{
+    juce::MessageManager::callAsync ([dialogo = SafePointer<DialogoAudio> (this)]
+    {
+        if (dialogo != nullptr)
+            dialogo->traducirTamanos();
+    });
 }

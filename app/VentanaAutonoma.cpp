@@ -1,12 +1,13 @@
 #include "app/VentanaAutonoma.h"
 #include "app/DialogoAudio.h"
 #include "app/AvisoAutonomo.h"
+#include "app/DialogoEstado.h"
 
 #include "BinaryData.h"
 
 namespace
 {
-    enum OpcionMenu { ajustesDeAudio = 1, guardarEstado, cargarEstado, estadoInicial };
+    enum OpcionMenu { ajustesDeAudio = 1, opcionGuardar, opcionCargar, estadoInicial };
 
     // 128 px: the framework sends the icon in one X request, and at 256 px that request
     // is larger than X servers accept (the icon is then silently missing).
@@ -20,6 +21,27 @@ namespace
         juce::Graphics g (icono);
         g.drawImageWithin (logo, 0, 0, ladoIcono, ladoIcono, juce::RectanglePlacement::centred);
         return icono;
+    }
+
+    void avisar (const estado_autonomo::Problema& problema)
+    {
+        if (! problema.hay())
+            return;
+
+        juce::AlertWindow::showAsync (juce::MessageBoxOptions()
+                                          .withIconType (juce::MessageBoxIconType::WarningIcon)
+                                          .withTitle (problema.titulo)
+                                          .withMessage (problema.mensaje)
+                                          .withButton ("Aceptar"),
+                                      nullptr);
+    }
+
+    // The holder's own setting: the last state file saved or loaded.
+    constexpr const char* claveUltimoArchivo = "lastStateFile";
+
+    juce::String ultimoArchivo (juce::StandalonePluginHolder& soporte)
+    {
+        return soporte.settings != nullptr ? soporte.settings->getValue (claveUltimoArchivo) : juce::String();
     }
 
     int canalesPorDefecto (juce::AudioProcessor& procesador, bool entrada)
@@ -138,6 +160,7 @@ VentanaAutonoma::~VentanaAutonoma()
         ajustes->setValue ("windowY", getY());
     }
 
+    dialogoEstado = nullptr;
     entradaSilenciada.removeListener (this);
     soporte->deviceManager.removeChangeListener (this);
     soporte->stopPlaying();
@@ -170,8 +193,8 @@ void VentanaAutonoma::mostrarMenu()
     juce::PopupMenu menu;
     menu.addItem (ajustesDeAudio, "Ajustes de audio...");
     menu.addSeparator();
-    menu.addItem (guardarEstado, "Guardar el estado...");
-    menu.addItem (cargarEstado, "Cargar un estado guardado...");
+    menu.addItem (opcionGuardar, "Guardar el estado...");
+    menu.addItem (opcionCargar, "Cargar un estado guardado...");
     menu.addSeparator();
     menu.addItem (estadoInicial, "Volver al estado inicial");
 
@@ -184,8 +207,8 @@ void VentanaAutonoma::mostrarMenu()
                             switch (opcion)
                             {
                                 case ajustesDeAudio: ventana->mostrarAjustes(); break;
-                                case guardarEstado:  ventana->soporte->askUserToSaveState(); break;
-                                case cargarEstado:   ventana->soporte->askUserToLoadState(); break;
+                                case opcionGuardar:  ventana->guardarEstado(); break;
+                                case opcionCargar:   ventana->cargarEstado(); break;
                                 case estadoInicial:  ventana->volverAlEstadoInicial(); break;
                                 default: break;
                             }
@@ -208,6 +231,64 @@ void VentanaAutonoma::mostrarAjustes()
     opciones.useNativeTitleBar = true;
     opciones.resizable = false;
     opciones.launchAsync();
+}
+
+void VentanaAutonoma::guardarEstado()
+{
+    const auto inicial = estado_autonomo::archivoInicial (ultimoArchivo (*soporte), true);
+    dialogoEstado = std::make_unique<DialogoEstado> (DialogoEstado::Modo::guardar, inicial);
+    dialogoEstado->abrir ([ventana = SafePointer<VentanaAutonoma> (this)] (const juce::File& archivo)
+    {
+        if (ventana == nullptr)
+            return;
+
+        if (! archivo.exists())
+        {
+            ventana->guardarEn (archivo);
+            return;
+        }
+
+        // The extension may have been added to the typed name: the question is ours.
+        const auto pregunta = TRANS ("There's already a file called: FLNM").replace ("FLNM", archivo.getFullPathName())
+                            + "\n\n" + TRANS ("Are you sure you want to overwrite it?");
+        juce::AlertWindow::showOkCancelBox (juce::MessageBoxIconType::WarningIcon, TRANS ("File already exists"),
+                                            pregunta, TRANS ("Overwrite"), TRANS ("Cancel"), nullptr,
+                                            juce::ModalCallbackFunction::create ([ventana, archivo] (int boton)
+                                            {
+                                                if (ventana != nullptr && boton == 1)
+                                                    ventana->guardarEn (archivo);
+                                            }));
+    });
+}
+
+void VentanaAutonoma::cargarEstado()
+{
+    const auto inicial = estado_autonomo::archivoInicial (ultimoArchivo (*soporte), false);
+    dialogoEstado = std::make_unique<DialogoEstado> (DialogoEstado::Modo::cargar, inicial);
+    dialogoEstado->abrir ([ventana = SafePointer<VentanaAutonoma> (this)] (const juce::File& archivo)
+    {
+        if (ventana != nullptr)
+            ventana->cargarDe (archivo);
+    });
+}
+
+void VentanaAutonoma::guardarEn (const juce::File& archivo)
+{
+    if (auto* ajustes = soporte->settings.get())
+        ajustes->setValue (claveUltimoArchivo, archivo.getFullPathName());
+
+    avisar (estado_autonomo::guardar (*soporte->processor, archivo));
+}
+
+void VentanaAutonoma::cargarDe (const juce::File& archivo)
+{
+    const auto problema = estado_autonomo::cargar (*soporte->processor, archivo);
+
+    if (! problema.hay())
+        if (auto* ajustes = soporte->settings.get())
+            ajustes->setValue (claveUltimoArchivo, archivo.getFullPathName());
+
+    avisar (problema);
 }
 
 // As the framework does it: the plug-in is made anew, its saved state forgotten.

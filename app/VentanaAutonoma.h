@@ -9,6 +9,8 @@
 
 #include <memory>
 
+class DialogoEstado;
+
 // The standalone app's window. The framework's plug-in holder runs the audio devices and
 // keeps the plug-in's state; around the plug-in's own window this adds what an effect
 // on its own needs, in Spanish: a notice when there is no sound or the input is muted,
@@ -36,6 +38,10 @@ private:
 
     void mostrarMenu();
     void mostrarAjustes();
+    void guardarEstado();
+    void cargarEstado();
+    void guardarEn (const juce::File& archivo);
+    void cargarDe (const juce::File& archivo);
     void volverAlEstadoInicial();
     void actualizarAviso();
     void changeListenerCallback (juce::ChangeBroadcaster*) override;
@@ -45,6 +51,7 @@ private:
     juce::TextButton botonOpciones { "Opciones" };
     juce::Value entradaSilenciada;
     Contenido* contenido = nullptr;
+    std::unique_ptr<DialogoEstado> dialogoEstado;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (VentanaAutonoma)
 };

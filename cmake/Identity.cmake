@@ -28,3 +28,10 @@ string(REPLACE "." ";" BRASKO_CLAP_ID "${hostFabricante}")
 list(REVERSE BRASKO_CLAP_ID)
 list(JOIN BRASKO_CLAP_ID "." BRASKO_CLAP_ID)
 string(APPEND BRASKO_CLAP_ID ".brasko808")
+
+# The four-letter codes the framework derives the VST3 class IDs from. The VST3 preset files
+# name the processor's class, in its 32 hexadecimal digits.
+set(BRASKO_CODIGO_FABRICANTE Vdsc)
+set(BRASKO_CODIGO_PLUGIN B808)
+string(HEX "${BRASKO_CODIGO_FABRICANTE}${BRASKO_CODIGO_PLUGIN}" BRASKO_VST3_CLASE)
+string(TOUPPER "ABCDEF019182FAEB${BRASKO_VST3_CLASE}" BRASKO_VST3_CLASE)

@@ -3,6 +3,8 @@
 #   <prefix>/lib/vst3/Brasko 808.vst3
 #   <prefix>/lib/lv2/Brasko 808.lv2
 #   <prefix>/lib/clap/Brasko 808.clap       (a link to lib/brasko-808/clap/Brasko 808.clap)
+#   <prefix>/lib/lv2/Brasko 808 presets.lv2  (the presets, for LV2 hosts)
+#   <prefix>/share/vst3/presets/Verdascor Studios/Brasko 808/*.vstpreset
 #   <prefix>/bin/brasko-808                  (the standalone app)
 #   <prefix>/share/applications/brasko-808.desktop
 #   <prefix>/share/man/man1/brasko-808.1.gz
@@ -57,6 +59,10 @@ install(CODE [[
     file(MAKE_DIRECTORY "${carpeta}")
     file(CREATE_LINK "../brasko-808/clap/${BRASKO_CLAP_NOMBRE}" "${carpeta}/${BRASKO_CLAP_NOMBRE}" SYMBOLIC)
 ]])
+# The presets where hosts look: VST3 hosts in the shared preset folder, LV2 hosts in a
+# bundle of their own beside the plug-in's.
+install(DIRECTORY "${BRASKO_PRESETS_DIR}/vst3/" DESTINATION "share/vst3/presets/${BRASKO_PRESETS_VST3_SUBCARPETA}")
+install(DIRECTORY "${BRASKO_PRESETS_DIR}/lv2/" DESTINATION lib/lv2)
 install(PROGRAMS "${BRASKO_STANDALONE_BUILT}" DESTINATION bin RENAME brasko-808)
 configure_file("${CMAKE_CURRENT_LIST_DIR}/brasko-808.desktop.in" "${CMAKE_BINARY_DIR}/brasko-808.desktop" @ONLY)
 install(FILES "${CMAKE_BINARY_DIR}/brasko-808.desktop" DESTINATION share/applications)

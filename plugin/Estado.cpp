@@ -154,25 +154,36 @@ namespace
     }
 }
 
+// A block that is not ours (wrong magic, empty, not XML, another root) is read as
+// nothing. The root is matched in any letter case but always comes back in our own
+// spelling, so every later save writes it.
+std::unique_ptr<juce::XmlElement> Procesador::leerEstado (const void* data, int sizeInBytes)
+{
+    if (data == nullptr || conInstruccionesInternas (data, sizeInBytes) || conTextoInvalido (data, sizeInBytes))
+        return nullptr;
+
+    auto xml = getXmlFromBinary (data, sizeInBytes);
+
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (tipoEstado) || conAtributosRepetidos (*xml))
+        return nullptr;
+
+    xml->setTagName (tipoEstado);
+    return xml;
+}
+
 void Procesador::setStateInformation (const void* data, int sizeInBytes)
 {
     restaurarEstado (data, sizeInBytes);
 }
 
-// A block that is not ours (wrong magic, empty, not XML, another root) changes nothing.
-// The root is matched in any letter case but the tree always keeps our own spelling, so
-// every later save writes it.
+// A block that is not ours changes nothing.
 bool Procesador::restaurarEstado (const void* data, int sizeInBytes)
 {
-    if (data == nullptr || conInstruccionesInternas (data, sizeInBytes) || conTextoInvalido (data, sizeInBytes))
+    auto xml = leerEstado (data, sizeInBytes);
+
+    if (xml == nullptr)
         return false;
 
-    auto xml = getXmlFromBinary (data, sizeInBytes);
-
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (tipoEstado) || conAtributosRepetidos (*xml))
-        return false;
-
-    xml->setTagName (tipoEstado);
     auto arbol = juce::ValueTree::fromXml (*xml);
     completarConValoresActuales (arbol, parametros, getParameters());
     parametros.replaceState (arbol);

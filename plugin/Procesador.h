@@ -52,6 +52,9 @@ public:
     // The same, telling whether the block was ours (and restored) or changed nothing: CLAP's
     // state load reports it to the host.
     bool restaurarEstado (const void* data, int sizeInBytes);
+    // The state a block holds, or nullptr when the block is not one of ours: what
+    // setStateInformation restores (the standalone app asks first, to say so).
+    static std::unique_ptr<juce::XmlElement> leerEstado (const void* data, int sizeInBytes);
 
     // Type of the parameter tree and root tag of the stored state.
     static constexpr const char* tipoEstado = "BRASKO808";

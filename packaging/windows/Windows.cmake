@@ -63,6 +63,14 @@ get_target_property(BRASKO_COMPANY Brasko808 JUCE_COMPANY_NAME)
 get_target_property(BRASKO_PRODUCT Brasko808 JUCE_PRODUCT_NAME)
 get_target_property(BRASKO_WEB Brasko808 JUCE_COMPANY_WEBSITE)
 
+# The presets' lines of the installer, from the names the preset step wrote.
+set(BRASKO_PRESETS_NSH "${CMAKE_BINARY_DIR}/presets.nsh")
+add_custom_command(OUTPUT "${BRASKO_PRESETS_NSH}"
+    COMMAND "${CMAKE_COMMAND}" "-DNAMES=${BRASKO_PRESETS_DIR}/nombres.txt" "-DPRESETS=${BRASKO_PRESETS_DIR}/vst3"
+            "-DOUT=${BRASKO_PRESETS_NSH}" -P "${CMAKE_CURRENT_LIST_DIR}/presets-nsh.cmake"
+    DEPENDS "${BRASKO_PRESETS_DIR}/presets.stamp" "${CMAKE_CURRENT_LIST_DIR}/presets-nsh.cmake"
+    VERBATIM)
+
 add_custom_command(OUTPUT "${BRASKO_INSTALLER_BUILT}"
     COMMAND "${BRASKO_MAKENSIS}" -V2 -INPUTCHARSET UTF8
             "-DPRODUCT=${BRASKO_PRODUCT}"
@@ -76,8 +84,10 @@ add_custom_command(OUTPUT "${BRASKO_INSTALLER_BUILT}"
             "-DLICENSE=${PROJECT_SOURCE_DIR}/LICENSE"
             "-DFONTS_LICENSE=${PROJECT_SOURCE_DIR}/resources/OFL.txt"
             "-DOUTFILE=${BRASKO_INSTALLER_BUILT}"
+            "-DPRESETS_NSH=${BRASKO_PRESETS_NSH}"
             "${CMAKE_CURRENT_LIST_DIR}/installer.nsi"
     DEPENDS "${CMAKE_CURRENT_LIST_DIR}/installer.nsi" Brasko808_VST3 Brasko808_CLAP Brasko808_Standalone
+            "${BRASKO_PRESETS_NSH}"
             "$<TARGET_FILE:Brasko808_VST3>" "$<TARGET_FILE:Brasko808_CLAP>" "$<TARGET_FILE:Brasko808_Standalone>"
     COMMENT "Building the installer ${BRASKO_PAQUETE}-setup.exe"
     VERBATIM)

@@ -1,10 +1,12 @@
 ; The Windows installer, built by makensis (Debian's nsis) from packaging/windows/Windows.cmake,
 ; which passes PRODUCT, COMPANY, WEBSITE, VERSION, VERSION_NUMBERS, VST3_DLL, CLAP, APP,
-; LICENSE, FONTS_LICENSE and OUTFILE.
+; LICENSE, FONTS_LICENSE, OUTFILE and PRESETS_NSH (the presets' macros, written by the build).
 ;
 ; Installs, for every user of the machine:
 ;   %CommonProgramFiles%\VST3\<PRODUCT>.vst3\Contents\x86_64-win\<PRODUCT>.vst3
 ;   %CommonProgramFiles%\CLAP\<PRODUCT>.clap
+;   %ProgramData%\VST3 Presets\<COMPANY>\<PRODUCT>\*.vstpreset, where VST3 hosts find presets
+;     for every user
 ;   %ProgramFiles%\<COMPANY>\<PRODUCT>\<PRODUCT>.exe, the licences and the uninstaller
 ;   a Start-menu entry, and the uninstaller's entry in Apps & Features.
 ; "/S" installs (and uninstalls) silently. The uninstaller removes exactly these files, and
@@ -22,6 +24,10 @@ ManifestDPIAware true
 !define CLAP_FOLDER "$COMMONFILES64\CLAP"
 !define UNINSTALL_KEY "Software\Microsoft\Windows\CurrentVersion\Uninstall\${PRODUCT}"
 !define UNINSTALLER "Desinstalar ${PRODUCT}.exe"
+; $APPDATA is %ProgramData% once the shell folders are every user's (SetShellVarContext all).
+!define PRESETS_ROOT "$APPDATA\VST3 Presets"
+!define PRESETS_FOLDER "${PRESETS_ROOT}\${COMPANY}\${PRODUCT}"
+!include "${PRESETS_NSH}"
 
 Name "${PRODUCT}"
 OutFile "${OUTFILE}"
@@ -66,6 +72,8 @@ Section "${PRODUCT}"
     SetOutPath "${CLAP_FOLDER}"
     File "/oname=${PRODUCT}.clap" "${CLAP}"
 
+    !insertmacro BRASKO_INSTALAR_PRESETS
+
     SetOutPath "$INSTDIR"
     File "/oname=${PRODUCT}.exe" "${APP}"
     File "/oname=LICENSE.txt" "${LICENSE}"
@@ -101,6 +109,8 @@ Section "Uninstall"
 
     Delete "${CLAP_FOLDER}\${PRODUCT}.clap"
     RMDir "${CLAP_FOLDER}"
+
+    !insertmacro BRASKO_QUITAR_PRESETS
 
     Delete "$SMPROGRAMS\${PRODUCT}.lnk"
 

@@ -1,7 +1,9 @@
-// The standalone app's notice and audio settings panel, built and painted in-process.
-// The app's window itself runs in tests/standalone/check.sh.
+// The standalone app's notice, audio settings panel and state files, built and painted
+// in-process. The app's window itself runs in tests/standalone/check.sh.
 #include "AyudasEditor.h"
 #include "app/DialogoAudio.h"
+#include "app/DialogoEstado.h"
+#include "app/TraduccionMarco.h"
 #include "app/AvisoAutonomo.h"
 
 #include <gtest/gtest.h>
@@ -185,4 +187,24 @@ TEST (DialogoAudio, LosTextosDelMarcoEnEspanol)
 
     juce::LocalisedStrings::setCurrentMappings (nullptr);
     EXPECT_EQ (juce::translate ("Sample rate:"), "Sample rate:");
+}
+
+// Where the dialogs start, and the extension added only where it is missing.
+TEST (EstadoAutonomo, ExtensionYArchivoInicial)
+{
+    const auto raiz = juce::File::getSpecialLocation (juce::File::tempDirectory);
+    EXPECT_EQ (estado_autonomo::conExtension (raiz.getChildFile ("mix")), raiz.getChildFile ("mix.brasko808"));
+    EXPECT_EQ (estado_autonomo::conExtension (raiz.getChildFile ("mix.brasko808")), raiz.getChildFile ("mix.brasko808"));
+    EXPECT_EQ (estado_autonomo::conExtension (raiz.getChildFile ("mix.xml")), raiz.getChildFile ("mix.xml.brasko808"));
+
+    const auto ultimo = raiz.getChildFile ("bajo").getFullPathName();
+    EXPECT_EQ (estado_autonomo::archivoInicial (ultimo, true), raiz.getChildFile ("bajo.brasko808"));
+    EXPECT_EQ (estado_autonomo::archivoInicial (ultimo, false), raiz.getChildFile ("bajo"));
+
+    // No last file: a new "estado" file in a folder that exists, never a name like
+    // "Documents" taken from a missing folder.
+    const auto nuevo = estado_autonomo::archivoInicial ({}, true);
+    EXPECT_EQ (nuevo.getFileName(), "estado.brasko808");
+    EXPECT_TRUE (nuevo.getParentDirectory().isDirectory());
+    EXPECT_TRUE (estado_autonomo::archivoInicial ("relativo", false).isDirectory());
 }

@@ -49,6 +49,16 @@ for path in \
     "./usr/share/man/man1/brasko-808.1.gz"; do
     grep -qxF -- "$path" <<<"$contents" || fail "the package lacks $path"
 done
+# Every preset, for VST3 hosts in the shared preset folder and for LV2 hosts in its bundle.
+while IFS= read -r name; do
+    for path in "./usr/share/vst3/presets/Verdascor Studios/Brasko 808/$name.vstpreset"; do
+        grep -qxF -- "$path" <<<"$contents" || fail "the package lacks $path"
+    done
+done < "$build/presets/nombres.txt"
+presets_bundle="./usr/lib/lv2/Brasko 808 presets.lv2"
+bundle_files=$(grep -c -F -- "$presets_bundle/" <<<"$(grep -vxF -- "$presets_bundle/" <<<"$contents")")
+[ "$bundle_files" -eq $(( $(wc -l < "$build/presets/nombres.txt") + 1 )) ] \
+    || fail "the LV2 presets bundle holds $bundle_files files, not a manifest and one file per preset"
 # The CLAP where hosts look: a relative link to the file above.
 grep -qxF -- "./usr/lib/clap/Brasko 808.clap -> ../brasko-808/clap/Brasko 808.clap" <<<"$contents" \
     || fail "the package lacks the link ./usr/lib/clap/Brasko 808.clap"

@@ -2,8 +2,10 @@
 # The standalone app on a machine with no sound card, in a real X server (Xvfb): it
 # starts, says why there is no sound in one line on the terminal and in a notice in its
 # window, shows the plug-in's window exactly as a host shows it, has the logo as its
-# window icon, and quits with status 0 on SIGTERM and on Ctrl-C (SIGINT). The window's
-# picture is kept in OUT_DIR (standalone-no-device.png) when given.
+# window icon, and quits with status 0 on SIGTERM and on Ctrl-C (SIGINT). Its state
+# dialogs, driven from its menu with real pointer and key events: a state is saved with
+# the app's extension, saving over it asks first, and loading a file that is not a state
+# says so. The window's picture is kept in OUT_DIR (standalone-no-device.png) when given.
 # Usage: tests/standalone/check.sh APP HOST_TOOL VST3_MODULE [OUT_DIR]
 set -uo pipefail
 
@@ -66,6 +68,47 @@ run_app() {
 
 run_app TERM
 run_app INT
+
+# Waits for a window of that exact name, then presses KEY with the pointer over it (with
+# no window manager, keys go to the window under the pointer).
+press_in() {
+    local name=$1 key=$2 found
+    found=$(timeout 120 xdotool search --sync --name "^$name\$" 2>/dev/null | head -1)
+    [ -n "$found" ] || { fail "no window named \"$name\" appeared"; return 1; }
+    eval "$(xdotool getwindowgeometry --shell "$found")"
+    xdotool mousemove $((X + 100)) $((Y + 100)); sleep 0.3; xdotool key "$key"
+}
+
+# Opens the menu behind "Opciones" and picks the item STEPS below the first.
+pick_from_menu() {
+    eval "$(xdotool getwindowgeometry --shell "$window")"
+    xdotool mousemove $((X + 40)) $((Y + 12)) click 1; sleep 0.5
+    xdotool mousemove $((X + 60)) $((Y + 40)); sleep 0.3
+    for _ in $(seq "$1"); do xdotool key Down; sleep 0.1; done
+    xdotool key Return
+}
+
+run_dialogs() {
+    local home="$work/home-dialogs" state
+    mkdir -p "$home"
+    HOME=$home "$app" > /dev/null 2> "$work/err-dialogs.txt" &
+    app_pid=$!
+    window=$(timeout 300 xdotool search --sync --name '^Brasko 808$' 2>/dev/null | head -1)
+    [ -n "$window" ] || { fail "no window for the dialogs' run"; return; }
+    # A fresh home has no documents folder: the first state goes into the home folder.
+    state="$home/estado.brasko808"
+    pick_from_menu 1 && press_in "Guardar el estado" Return
+    for _ in $(seq 600); do [ -s "$state" ] && break; sleep 0.1; done
+    grep -aq "BRASKO808" "$state" 2>/dev/null || fail "no state saved as $state: $(ls "$home")"
+    pick_from_menu 1 && press_in "Guardar el estado" Return && press_in "El archivo ya existe" Escape
+    echo "hola" > "$state"
+    pick_from_menu 2 && press_in "Cargar un estado guardado" Return && press_in "No es un estado de Brasko 808" Return
+    kill -TERM "$app_pid"
+    for _ in $(seq 3000); do kill -0 "$app_pid" 2>/dev/null || break; sleep 0.1; done
+    wait "$app_pid" || fail "the app quit with status $? after its dialogs"
+    app_pid=""
+}
+run_dialogs
 
 # No sound card here: the app says so on stderr instead of failing, in one line of its
 # own (libjack's messages about a missing server are kept off the terminal).

@@ -270,7 +270,7 @@ fi
 # --- 6. installer ---------------------------------------------------------------------
 step "installer: silent install and uninstall under Wine"
 "$here/installer.sh" "$BRASKO_INSTALLER_BUILT" "$BRASKO_VST3_DLL_BUILT" "$BRASKO_CLAP_BUILT" "$BRASKO_STANDALONE_BUILT" "$product" \
-    || fail "installer"
+    "$BRASKO_PRESETS_BUILT" || fail "installer"
 
 echo
 if [ ${#failures[@]} -gt 0 ]; then

@@ -3,10 +3,12 @@
 # exactly the expected files in place (the module and the app byte for byte as built) and
 # registers the uninstaller; the silent uninstall it registered removes all of it.
 #
-# usage: tests/windows/installer.sh SETUP.exe MODULE_DLL PLUGIN.clap APP.exe PRODUCT
+# usage: tests/windows/installer.sh SETUP.exe MODULE_DLL PLUGIN.clap APP.exe PRODUCT PRESETS_DIR
+# (PRESETS_DIR: the build's presets, vst3/*.vstpreset and the names in nombres.txt)
 set -euo pipefail
 
-installer=$1 module=$2 clap=$3 app=$4 product=$5
+installer=$1 module=$2 clap=$3 app=$4 product=$5 presets=$6
+presets_folder="ProgramData/VST3 Presets/Verdascor Studios/$product"
 c="$WINEPREFIX/drive_c"
 key="HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$product"
 failures=0
@@ -25,7 +27,7 @@ files() {
 # Left over from an interrupted earlier run: the test starts from a machine without it.
 rm -rf "$c/Program Files/Verdascor Studios" "$c/Program Files/Common Files/VST3/$product.vst3" \
        "$c/Program Files/Common Files/CLAP/$product.clap" \
-       "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/$product.lnk"
+       "$c/ProgramData/Microsoft/Windows/Start Menu/Programs/$product.lnk" "$c/ProgramData/VST3 Presets"
 wine_run reg delete "$key" /f > /dev/null 2>&1 || true
 
 before=$(mktemp) after=$(mktemp) final=$(mktemp)
@@ -42,7 +44,8 @@ Program Files/Verdascor Studios/$product/$product.exe
 Program Files/Verdascor Studios/$product/Desinstalar $product.exe
 Program Files/Verdascor Studios/$product/LICENSE.txt
 Program Files/Verdascor Studios/$product/OFL.txt
-ProgramData/Microsoft/Windows/Start Menu/Programs/$product.lnk"
+ProgramData/Microsoft/Windows/Start Menu/Programs/$product.lnk
+$(sed "s|^\(.*\)\$|$presets_folder/\1.vstpreset|" "$presets/nombres.txt")"
 
 added=$(comm -13 "$before" "$after")
 echo "installed:"
@@ -54,6 +57,10 @@ cmp -s "$module" "$c/Program Files/Common Files/VST3/$product.vst3/Contents/x86_
     || fail "the installed module is not the built one"
 cmp -s "$clap" "$c/Program Files/Common Files/CLAP/$product.clap" || fail "the installed CLAP is not the built one"
 cmp -s "$app" "$c/Program Files/Verdascor Studios/$product/$product.exe" || fail "the installed app is not the built one"
+while IFS= read -r name; do
+    cmp -s "$presets/vst3/$name.vstpreset" "$c/$presets_folder/$name.vstpreset" \
+        || fail "the installed preset \"$name\" is not the built one"
+done < "$presets/nombres.txt"
 
 entry=$(wine_run reg query "$key" | tr -d '\r')
 echo "uninstall entry:"
@@ -75,6 +82,7 @@ left=$(comm -13 "$before" "$final")
 [ ! -e "$c/Program Files/Verdascor Studios" ] || fail "the company folder is left after uninstalling"
 [ ! -e "$c/Program Files/Common Files/VST3/$product.vst3" ] || fail "the VST3 bundle folder is left"
 [ ! -e "$c/Program Files/Common Files/CLAP/$product.clap" ] || fail "the CLAP is left"
+[ ! -e "$c/ProgramData/VST3 Presets" ] || fail "the presets' folder is left"
 wine_run reg query "$key" > /dev/null 2>&1 && fail "the uninstall entry is left"
 
 [ $failures -eq 0 ] && echo "installer: silent install of exactly these files, silent uninstall leaves nothing"

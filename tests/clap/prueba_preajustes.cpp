@@ -50,7 +50,7 @@ namespace
 
 // One provider, one location (the plug-in itself, factory content), and in it every preset
 // of the table in its order, by name and file stem, for this plug-in, as factory content.
-TEST_F (PreajustesClap, LaDescubiertaListaCadaPreajusteConSuClave)
+TEST_F (PreajustesClap, ElDescubrimientoListaCadaPreajusteConSuClave)
 {
     const auto indice = Indexador::indexar (biblioteca);
 
@@ -141,7 +141,7 @@ TEST_F (PreajustesClap, CadaPreajusteCargadoPorSuClaveDaSusSeisValoresYSuEstado)
 
 // A load key the discovery did not list, a file location, or no key at all: refused, told
 // to the host as an error naming the key, and nothing changes.
-TEST_F (PreajustesClap, LoQueLaDescubiertaNoListoSeRefusaYNoCambiaNada)
+TEST_F (PreajustesClap, LoQueElDescubrimientoNoListaSeRefusaYNoCambiaNada)
 {
     Plugin plugin (biblioteca);
     ASSERT_NE (plugin.plugin, nullptr);

@@ -4,6 +4,7 @@
 set(BRASKO_FUENTES_CLAP
     formats/clap/CorridaClap.cpp formats/clap/EntradaClap.cpp formats/clap/InterfazClap.h
     formats/clap/ParametrosClap.cpp formats/clap/PluginClap.cpp formats/clap/PluginClap.h
+    formats/clap/PreajustesClap.cpp formats/clap/PreajustesClap.h
     formats/clap/VentanaClap.cpp formats/clap/VentanaClap.h)
 add_library(Brasko808_CLAP MODULE ${BRASKO_FUENTES_CLAP})
 brasko_own_sources(${BRASKO_FUENTES_CLAP})

@@ -4,7 +4,7 @@
 # (it needs nothing but the two tables).
 set(BRASKO_PRESETS_DIR "${CMAKE_BINARY_DIR}/presets")
 set(BRASKO_PRESETS_FUENTES
-    ${CMAKE_SOURCE_DIR}/packaging/Preajustes.cpp ${CMAKE_SOURCE_DIR}/packaging/EstadoPreajuste.h
+    ${CMAKE_SOURCE_DIR}/packaging/Preajustes.cpp ${CMAKE_SOURCE_DIR}/plugin/EstadoPreajuste.h
     ${CMAKE_SOURCE_DIR}/plugin/Preajustes.h ${CMAKE_SOURCE_DIR}/plugin/TablaParametros.h)
 
 if(CMAKE_CROSSCOMPILING)
@@ -17,7 +17,7 @@ if(CMAKE_CROSSCOMPILING)
         VERBATIM)
     set(BRASKO_PRESETS_DEPENDE "${BRASKO_PRESETS_PROGRAMA}")
 else()
-    add_executable(brasko_presets packaging/Preajustes.cpp packaging/EstadoPreajuste.h plugin/Preajustes.h)
+    add_executable(brasko_presets packaging/Preajustes.cpp plugin/EstadoPreajuste.h plugin/Preajustes.h)
     target_link_libraries(brasko_presets PRIVATE brasko_parametros)
     brasko_own_sources(packaging/Preajustes.cpp)
     set(BRASKO_PRESETS_PROGRAMA "$<TARGET_FILE:brasko_presets>")

@@ -6,7 +6,7 @@
 // Each carries the state the processor itself writes for those six values (the tests hold
 // the bytes against the processor's own). Needs no framework, so the cross build can run
 // it on the build machine.
-#include "packaging/EstadoPreajuste.h"
+#include "plugin/EstadoPreajuste.h"
 
 #include <cstdio>
 #include <filesystem>

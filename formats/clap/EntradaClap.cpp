@@ -1,6 +1,8 @@
-// The CLAP library's one exported symbol, clap_entry, and its plug-in factory: one plug-in,
-// "Brasko 808", created for a host as a PluginClap.
+// The CLAP library's one exported symbol, clap_entry, and its two factories: the plug-in
+// factory (one plug-in, "Brasko 808", created for a host as a PluginClap) and the preset
+// discovery (formats/clap/PreajustesClap.cpp).
 #include "formats/clap/PluginClap.h"
+#include "formats/clap/PreajustesClap.h"
 
 #include <cstring>
 
@@ -36,7 +38,14 @@ extern "C"
         [] () {},
         [] (const char* id) -> const void*
         {
-            return id != nullptr && std::strcmp (id, CLAP_PLUGIN_FACTORY_ID) == 0 ? &fabrica : nullptr;
+            if (id == nullptr)
+                return nullptr;
+            if (std::strcmp (id, CLAP_PLUGIN_FACTORY_ID) == 0)
+                return &fabrica;
+            if (std::strcmp (id, CLAP_PRESET_DISCOVERY_FACTORY_ID) == 0
+                || std::strcmp (id, CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT) == 0)
+                return &preajustesClap::fabrica;
+            return nullptr;
         }
     };
 }

@@ -452,6 +452,144 @@ extern "C"
     {
         void (*log) (const clap_host* host, clap_log_severity severity, const char* msg);
     };
+
+    // --- the preset-discovery factory: the presets a host may index without an instance -
+    inline constexpr char CLAP_PRESET_DISCOVERY_FACTORY_ID[] = "clap.preset-discovery-factory/2";
+    inline constexpr char CLAP_PRESET_DISCOVERY_FACTORY_ID_COMPAT[] = "clap.preset-discovery-factory/draft-2";
+
+    using clap_timestamp = uint64_t; // seconds since the Unix epoch
+    inline constexpr clap_timestamp CLAP_TIMESTAMP_UNKNOWN = 0;
+
+    // A plug-in named with its format: abi "clap" and the plug-in's ID.
+    struct clap_universal_plugin_id
+    {
+        const char* abi;
+        const char* id;
+    };
+
+    // Where presets live: files, or inside the plug-in itself (then the location is null and
+    // each preset is told apart by its load key).
+    inline constexpr uint32_t CLAP_PRESET_DISCOVERY_LOCATION_FILE = 0;
+    inline constexpr uint32_t CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN = 1;
+
+    inline constexpr uint32_t CLAP_PRESET_DISCOVERY_IS_FACTORY_CONTENT = 1u << 0;
+    inline constexpr uint32_t CLAP_PRESET_DISCOVERY_IS_USER_CONTENT = 1u << 1;
+    inline constexpr uint32_t CLAP_PRESET_DISCOVERY_IS_DEMO_CONTENT = 1u << 2;
+    inline constexpr uint32_t CLAP_PRESET_DISCOVERY_IS_FAVORITE = 1u << 3;
+
+    // The host's side of one location's listing: a preset begins, then its metadata follows.
+    // begin_preset returning false asks the provider to stop.
+    struct clap_preset_discovery_metadata_receiver
+    {
+        void* receiver_data;
+        void (*on_error) (const clap_preset_discovery_metadata_receiver* receiver, int32_t os_error,
+                          const char* error_message);
+        bool (*begin_preset) (const clap_preset_discovery_metadata_receiver* receiver, const char* name,
+                              const char* load_key);
+        void (*add_plugin_id) (const clap_preset_discovery_metadata_receiver* receiver,
+                               const clap_universal_plugin_id* plugin_id);
+        void (*set_soundpack_id) (const clap_preset_discovery_metadata_receiver* receiver, const char* soundpack_id);
+        void (*set_flags) (const clap_preset_discovery_metadata_receiver* receiver, uint32_t flags);
+        void (*add_creator) (const clap_preset_discovery_metadata_receiver* receiver, const char* creator);
+        void (*set_description) (const clap_preset_discovery_metadata_receiver* receiver, const char* description);
+        void (*set_timestamps) (const clap_preset_discovery_metadata_receiver* receiver, clap_timestamp creation_time,
+                                clap_timestamp modification_time);
+        void (*add_feature) (const clap_preset_discovery_metadata_receiver* receiver, const char* feature);
+        void (*add_extra_info) (const clap_preset_discovery_metadata_receiver* receiver, const char* key,
+                                const char* value);
+    };
+
+    struct clap_preset_discovery_filetype
+    {
+        const char* name;
+        const char* description;
+        const char* file_extension; // without the dot
+    };
+
+    struct clap_preset_discovery_location
+    {
+        uint32_t flags;
+        const char* name;
+        uint32_t kind;
+        const char* location; // null for CLAP_PRESET_DISCOVERY_LOCATION_PLUGIN
+    };
+
+    struct clap_preset_discovery_soundpack
+    {
+        uint32_t flags;
+        const char* id;
+        const char* name;
+        const char* description;
+        const char* homepage_url;
+        const char* vendor;
+        const char* image_path;
+        clap_timestamp release_timestamp;
+    };
+
+    struct clap_preset_discovery_provider_descriptor
+    {
+        ::clap_version clap_version;
+        const char* id;
+        const char* name;
+        const char* vendor;
+    };
+
+    struct clap_preset_discovery_provider
+    {
+        const clap_preset_discovery_provider_descriptor* desc;
+        void* provider_data;
+        bool (*init) (const clap_preset_discovery_provider* provider);
+        void (*destroy) (const clap_preset_discovery_provider* provider);
+        bool (*get_metadata) (const clap_preset_discovery_provider* provider, uint32_t location_kind,
+                              const char* location, const clap_preset_discovery_metadata_receiver* metadata_receiver);
+        const void* (*get_extension) (const clap_preset_discovery_provider* provider, const char* extension_id);
+    };
+
+    // The host's side of a provider: the provider declares its locations to it in init.
+    struct clap_preset_discovery_indexer
+    {
+        ::clap_version clap_version;
+        const char* name;
+        const char* vendor;
+        const char* url;
+        const char* version;
+        void* indexer_data;
+        bool (*declare_filetype) (const clap_preset_discovery_indexer* indexer,
+                                  const clap_preset_discovery_filetype* filetype);
+        bool (*declare_location) (const clap_preset_discovery_indexer* indexer,
+                                  const clap_preset_discovery_location* location);
+        bool (*declare_soundpack) (const clap_preset_discovery_indexer* indexer,
+                                   const clap_preset_discovery_soundpack* soundpack);
+        const void* (*get_extension) (const clap_preset_discovery_indexer* indexer, const char* extension_id);
+    };
+
+    // Every function of the factory may be called from any thread.
+    struct clap_preset_discovery_factory
+    {
+        uint32_t (*count) (const clap_preset_discovery_factory* factory);
+        const clap_preset_discovery_provider_descriptor* (*get_descriptor) (const clap_preset_discovery_factory* factory,
+                                                                            uint32_t index);
+        const clap_preset_discovery_provider* (*create) (const clap_preset_discovery_factory* factory,
+                                                         const clap_preset_discovery_indexer* indexer,
+                                                         const char* provider_id);
+    };
+
+    // --- extension: preset load (a preset the discovery listed, loaded on the main thread)
+    inline constexpr char CLAP_EXT_PRESET_LOAD[] = "clap.preset-load/2";
+    inline constexpr char CLAP_EXT_PRESET_LOAD_COMPAT[] = "clap.preset-load.draft/2";
+
+    struct clap_plugin_preset_load
+    {
+        bool (*from_location) (const clap_plugin* plugin, uint32_t location_kind, const char* location,
+                               const char* load_key);
+    };
+
+    struct clap_host_preset_load
+    {
+        void (*on_error) (const clap_host* host, uint32_t location_kind, const char* location, const char* load_key,
+                          int32_t os_error, const char* msg);
+        void (*loaded) (const clap_host* host, uint32_t location_kind, const char* location, const char* load_key);
+    };
 }
 
 // Every 1.x version can be loaded by every 1.x host and plug-in.
@@ -575,4 +713,50 @@ namespace interfaz_clap
     static_assert (soloPunteros<clap_plugin_timer_support> (1) && soloPunteros<clap_host_timer_support> (2));
     static_assert (soloPunteros<clap_plugin_posix_fd_support> (1) && soloPunteros<clap_host_posix_fd_support> (3));
     static_assert (soloPunteros<clap_host_thread_check> (2) && soloPunteros<clap_host_log> (1));
+
+    static_assert (soloPunteros<clap_universal_plugin_id> (2) && offsetof (clap_universal_plugin_id, id) == 8);
+    static_assert (sizeof (clap_timestamp) == 8);
+    static_assert (soloPunteros<clap_preset_discovery_metadata_receiver> (11));
+    static_assert (offsetof (clap_preset_discovery_metadata_receiver, on_error) == 8
+                   && offsetof (clap_preset_discovery_metadata_receiver, begin_preset) == 16
+                   && offsetof (clap_preset_discovery_metadata_receiver, add_plugin_id) == 24
+                   && offsetof (clap_preset_discovery_metadata_receiver, set_soundpack_id) == 32
+                   && offsetof (clap_preset_discovery_metadata_receiver, set_flags) == 40
+                   && offsetof (clap_preset_discovery_metadata_receiver, add_creator) == 48
+                   && offsetof (clap_preset_discovery_metadata_receiver, set_description) == 56
+                   && offsetof (clap_preset_discovery_metadata_receiver, set_timestamps) == 64
+                   && offsetof (clap_preset_discovery_metadata_receiver, add_feature) == 72
+                   && offsetof (clap_preset_discovery_metadata_receiver, add_extra_info) == 80);
+    static_assert (soloPunteros<clap_preset_discovery_filetype> (3)
+                   && offsetof (clap_preset_discovery_filetype, file_extension) == 16);
+    static_assert (sizeof (clap_preset_discovery_location) == 32 && offsetof (clap_preset_discovery_location, name) == 8
+                   && offsetof (clap_preset_discovery_location, kind) == 16
+                   && offsetof (clap_preset_discovery_location, location) == 24);
+    static_assert (sizeof (clap_preset_discovery_soundpack) == 64 && offsetof (clap_preset_discovery_soundpack, id) == 8
+                   && offsetof (clap_preset_discovery_soundpack, image_path) == 48
+                   && offsetof (clap_preset_discovery_soundpack, release_timestamp) == 56);
+    static_assert (sizeof (clap_preset_discovery_provider_descriptor) == 40
+                   && offsetof (clap_preset_discovery_provider_descriptor, id) == 16
+                   && offsetof (clap_preset_discovery_provider_descriptor, name) == 24
+                   && offsetof (clap_preset_discovery_provider_descriptor, vendor) == 32);
+    static_assert (soloPunteros<clap_preset_discovery_provider> (6));
+    static_assert (offsetof (clap_preset_discovery_provider, provider_data) == 8
+                   && offsetof (clap_preset_discovery_provider, init) == 16
+                   && offsetof (clap_preset_discovery_provider, destroy) == 24
+                   && offsetof (clap_preset_discovery_provider, get_metadata) == 32
+                   && offsetof (clap_preset_discovery_provider, get_extension) == 40);
+    static_assert (sizeof (clap_preset_discovery_indexer) == 88);
+    static_assert (offsetof (clap_preset_discovery_indexer, name) == 16 && offsetof (clap_preset_discovery_indexer, vendor) == 24
+                   && offsetof (clap_preset_discovery_indexer, url) == 32
+                   && offsetof (clap_preset_discovery_indexer, version) == 40
+                   && offsetof (clap_preset_discovery_indexer, indexer_data) == 48
+                   && offsetof (clap_preset_discovery_indexer, declare_filetype) == 56
+                   && offsetof (clap_preset_discovery_indexer, declare_location) == 64
+                   && offsetof (clap_preset_discovery_indexer, declare_soundpack) == 72
+                   && offsetof (clap_preset_discovery_indexer, get_extension) == 80);
+    static_assert (soloPunteros<clap_preset_discovery_factory> (3)
+                   && offsetof (clap_preset_discovery_factory, get_descriptor) == 8
+                   && offsetof (clap_preset_discovery_factory, create) == 16);
+    static_assert (soloPunteros<clap_plugin_preset_load> (1));
+    static_assert (soloPunteros<clap_host_preset_load> (2) && offsetof (clap_host_preset_load, loaded) == 8);
 }

@@ -2,6 +2,8 @@
 // values in each parameter's own range, the unit after the value in its text ("12.0 dB",
 // CLAP has no field of its own for a unit), and the processor's own state block.
 #include "formats/clap/PluginClap.h"
+#include "formats/clap/PreajustesClap.h"
+#include "plugin/EstadoPreajuste.h"
 
 #include <cstring>
 
@@ -200,4 +202,42 @@ bool PluginClap::cargar (const clap_istream& flujo)
 const clap_plugin_state PluginClap::estado {
     [] (const clap_plugin* p, const clap_ostream* flujo) { return flujo != nullptr && de (p).guardar (*flujo); },
     [] (const clap_plugin* p, const clap_istream* flujo) { return flujo != nullptr && de (p).cargar (*flujo); }
+};
+
+// Main thread: the preset the host found in our preset discovery, as the same state block
+// its VST3 and LV2 files carry. The host hears of the new values at its next flush, as of
+// any restored state's, and of the preset itself through its preset-load callbacks.
+bool PluginClap::cargarPreajuste (uint32_t tipo, const char* ubicacion, const char* clave)
+{
+    const auto* preajuste = preajustesClap::buscar (tipo, ubicacion, clave);
+
+    if (preajuste == nullptr)
+    {
+        if (anfitrionPreajustes != nullptr)
+        {
+            const auto mensaje = juce::String (JucePlugin_Name " no tiene ningún preajuste con la clave \"")
+                               + juce::String::fromUTF8 (clave != nullptr ? clave : "") + "\"";
+            anfitrionPreajustes->on_error (anfitrion, tipo, ubicacion, clave, 0, mensaje.toRawUTF8());
+        }
+
+        return false;
+    }
+
+    const auto bloque = estadoPreajuste::bloque (*preajuste);
+    entregarPendientes();
+
+    if (! procesador.restaurarEstado (bloque.data(), (int) bloque.size()))
+        return false;
+
+    if (anfitrionPreajustes != nullptr)
+        anfitrionPreajustes->loaded (anfitrion, tipo, ubicacion, clave);
+
+    return true;
+}
+
+const clap_plugin_preset_load PluginClap::cargaDePreajustes {
+    [] (const clap_plugin* p, uint32_t tipo, const char* ubicacion, const char* clave)
+    {
+        return de (p).cargarPreajuste (tipo, ubicacion, clave);
+    }
 };

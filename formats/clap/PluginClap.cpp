@@ -55,6 +55,11 @@ PluginClap::~PluginClap()
 bool PluginClap::iniciar()
 {
     anfitrionParametros = extensionDelAnfitrion<clap_host_params> (CLAP_EXT_PARAMS);
+    anfitrionPreajustes = extensionDelAnfitrion<clap_host_preset_load> (CLAP_EXT_PRESET_LOAD);
+
+    if (anfitrionPreajustes == nullptr)
+        anfitrionPreajustes = extensionDelAnfitrion<clap_host_preset_load> (CLAP_EXT_PRESET_LOAD_COMPAT);
+
     procesador.addListener (this);
     ventana = std::make_unique<VentanaClap> (*this);
     return true;
@@ -95,6 +100,7 @@ const void* PluginClap::extension (const char* id) const noexcept
     const std::pair<const char*, const void*> extensiones[] {
         { CLAP_EXT_AUDIO_PORTS, &puertos }, { CLAP_EXT_PARAMS, &parametrosClap }, { CLAP_EXT_STATE, &estado },
         { CLAP_EXT_LATENCY, &latencia }, { CLAP_EXT_TAIL, &cola },
+        { CLAP_EXT_PRESET_LOAD, &cargaDePreajustes }, { CLAP_EXT_PRESET_LOAD_COMPAT, &cargaDePreajustes },
     };
 
     for (const auto& [nombre, datos] : extensiones)

@@ -11,7 +11,9 @@
 //    host's callback or timer, and before any state is saved or restored. What the window
 //    changes goes to the host as gesture and value events at its next process or flush.
 //  - State (ParametrosClap.cpp): the processor's own block, the same bytes every format
-//    carries.
+//    carries. A named preset (the preset-load extension, for a host that found it through
+//    the preset discovery, PreajustesClap.cpp) restores the block its VST3 and LV2 files
+//    carry, and the host hears of its values as of any restored state's.
 //  - Window (VentanaClap.cpp): the editor inside the host's window (X11 or win32) at the
 //    host's scale; on Linux the framework's messages are served from the host's timer and
 //    file-descriptor callbacks.
@@ -80,6 +82,7 @@ private:
     void entregarPendientes();
     bool guardar (const clap_ostream& flujo);
     bool cargar (const clap_istream& flujo);
+    bool cargarPreajuste (uint32_t tipoDeUbicacion, const char* ubicacion, const char* clave);
     void audioProcessorParameterChanged (juce::AudioProcessor*, int indice, float normalizado) override;
     void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int indice) override;
     void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int indice) override;
@@ -89,6 +92,7 @@ private:
     static const clap_plugin_audio_ports puertos;
     static const clap_plugin_params parametrosClap;
     static const clap_plugin_state estado;
+    static const clap_plugin_preset_load cargaDePreajustes;
     static const clap_plugin_latency latencia;
     static const clap_plugin_tail cola;
 
@@ -96,6 +100,7 @@ private:
     juce::ScopedJuceInitialiser_GUI marco;
     const clap_host* const anfitrion;
     const clap_host_params* anfitrionParametros = nullptr;
+    const clap_host_preset_load* anfitrionPreajustes = nullptr;
     Procesador procesador;
     juce::AudioParameterBool bypass { juce::ParameterID { "bypass", 1 }, "Bypass", false };
     std::array<ParametroClap, numParametros + 1> parametros;

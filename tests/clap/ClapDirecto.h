@@ -5,7 +5,8 @@
 // host makes, one function each. The host answers thread checks (the thread that made it
 // is the main thread; process and flush while active mark the audio thread), keeps the
 // timers and file descriptors the plug-in registers, and notes what the plug-in asks for
-// (a callback, a flush, a restart) for the test to serve.
+// (a callback, a flush, a restart) and what it tells of a preset load, for the test to serve
+// and check.
 
 #include "formats/clap/InterfazClap.h"
 
@@ -271,8 +272,14 @@ namespace clap_directo
         std::set<clap_id> temporizadores;
         std::set<int> descriptores;
 
+        // What the plug-in told through the host's preset-load callbacks: the load key (or
+        // "(null)"), its location's kind, and for an error its message.
+        struct AvisoDePreajuste { uint32_t tipo; bool sinUbicacion; std::string clave, mensaje; };
+        std::vector<AvisoDePreajuste> preajustesCargados, erroresDePreajuste;
+
     private:
         static Plugin& de (const clap_host* h) { return *static_cast<Plugin*> (h->host_data); }
+        static std::string texto (const char* s) { return s != nullptr ? s : "(null)"; }
 
         // A main-thread call on another thread, or an audio-thread one off the audio thread.
         void enHiloPrincipal() { if (std::this_thread::get_id() != principal || enHiloDeAudio) ++llamadasFueraDeHilo; }
@@ -304,8 +311,21 @@ namespace clap_directo
                 [] (const clap_host* h, int fd, clap_posix_fd_flags) { de (h).enHiloPrincipal(); return de (h).descriptores.count (fd) > 0; },
                 [] (const clap_host* h, int fd) { de (h).enHiloPrincipal(); return de (h).descriptores.erase (fd) > 0; } };
 
+            static const clap_host_preset_load preajustes {
+                [] (const clap_host* h, uint32_t tipo, const char* ubicacion, const char* clave, int32_t, const char* mensaje)
+                {
+                    de (h).enHiloPrincipal();
+                    de (h).erroresDePreajuste.push_back ({ tipo, ubicacion == nullptr, texto (clave), texto (mensaje) });
+                },
+                [] (const clap_host* h, uint32_t tipo, const char* ubicacion, const char* clave)
+                {
+                    de (h).enHiloPrincipal();
+                    de (h).preajustesCargados.push_back ({ tipo, ubicacion == nullptr, texto (clave), {} });
+                } };
+
             const std::pair<const char*, const void*> extensiones[] {
                 { CLAP_EXT_THREAD_CHECK, &hilos }, { CLAP_EXT_LOG, &registro }, { CLAP_EXT_PARAMS, &parametros },
+                { CLAP_EXT_PRESET_LOAD, &preajustes },
                 { CLAP_EXT_LATENCY, &latencia }, { CLAP_EXT_STATE, &estado }, { CLAP_EXT_TIMER_SUPPORT, &tiempo },
                 { CLAP_EXT_POSIX_FD_SUPPORT, &descriptores },
             };

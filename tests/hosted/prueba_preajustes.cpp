@@ -1,4 +1,5 @@
-// The named presets as each format's hosts load them: the VST3 preset files through the
+// The named presets as each format's hosts load them (the CLAP's, which live inside the
+// plug-in, in tests/clap/prueba_preajustes.cpp): the VST3 preset files through the
 // framework's VST3 hosting (what a VST3 host reads), the LV2 preset bundle through lilv in
 // the framework's LV2 hosting (its programs are the presets lilv finds beside the plug-in).
 #include "AyudasModulo.h"

@@ -2,7 +2,7 @@
 // processor and the framework write themselves: the state block for the same six values,
 // and the framework's base-64 text of it (the LV2 state string).
 #include "Ayudas.h"
-#include "packaging/EstadoPreajuste.h"
+#include "plugin/EstadoPreajuste.h"
 
 #include <gtest/gtest.h>
 

@@ -91,6 +91,46 @@ namespace
         }
     };
 
+    // The built CLAP loaded by path, one plug-in created and initialised from its factory,
+    // destroyed as hosts destroy it.
+    struct ClapAbierto
+    {
+        ~ClapAbierto()
+        {
+            if (plugin != nullptr)
+                plugin->destroy (plugin);
+            if (entrada != nullptr)
+                entrada->deinit();
+        }
+
+        void abrir()
+        {
+            auto* biblioteca = dlopen (BRASKO_CLAP_RUTA, RTLD_NOW | RTLD_LOCAL);
+            ASSERT_NE (biblioteca, nullptr) << dlerror();
+            const auto* punto = static_cast<const clap_plugin_entry*> (dlsym (biblioteca, "clap_entry"));
+            ASSERT_NE (punto, nullptr);
+            ASSERT_TRUE (punto->init (BRASKO_CLAP_RUTA));
+            entrada = punto;
+            const auto* fabrica = static_cast<const clap_plugin_factory*> (entrada->get_factory (CLAP_PLUGIN_FACTORY_ID));
+            ASSERT_NE (fabrica, nullptr);
+
+            plugin = fabrica->create_plugin (fabrica, &anfitrion.host, fabrica->get_plugin_descriptor (fabrica, 0)->id);
+            ASSERT_NE (plugin, nullptr);
+            anfitrion.plugin = plugin;
+            ASSERT_TRUE (plugin->init (plugin));
+        }
+
+        template <typename Extension>
+        const Extension* extension (const char* id) const
+        {
+            return static_cast<const Extension*> (plugin->get_extension (plugin, id));
+        }
+
+        Anfitrion anfitrion;
+        const clap_plugin_entry* entrada = nullptr;
+        const clap_plugin* plugin = nullptr;
+    };
+
     // The plug-in's state into the host's keeping, and back.
     bool guardarEstado (const clap_plugin* plugin, const clap_plugin_state& estado, std::vector<char>& guardado)
     {
@@ -179,23 +219,12 @@ TEST (TiempoReal, Clap)
     if (! tiempo_real::disponible())
         GTEST_SKIP() << "this build carries no RealtimeSanitizer";
 
-    auto* biblioteca = dlopen (BRASKO_CLAP_RUTA, RTLD_NOW | RTLD_LOCAL);
-    ASSERT_NE (biblioteca, nullptr) << dlerror();
-    const auto* entrada = static_cast<const clap_plugin_entry*> (dlsym (biblioteca, "clap_entry"));
-    ASSERT_NE (entrada, nullptr);
-    ASSERT_TRUE (entrada->init (BRASKO_CLAP_RUTA));
-    const auto* fabrica = static_cast<const clap_plugin_factory*> (entrada->get_factory (CLAP_PLUGIN_FACTORY_ID));
-    ASSERT_NE (fabrica, nullptr);
-
-    Anfitrion anfitrion;
-    const auto* plugin = fabrica->create_plugin (fabrica, &anfitrion.host, fabrica->get_plugin_descriptor (fabrica, 0)->id);
-    ASSERT_NE (plugin, nullptr);
-    anfitrion.plugin = plugin;
-    ASSERT_TRUE (plugin->init (plugin));
-
-    const auto* gui = static_cast<const clap_plugin_gui*> (plugin->get_extension (plugin, CLAP_EXT_GUI));
-    const auto* estado = static_cast<const clap_plugin_state*> (plugin->get_extension (plugin, CLAP_EXT_STATE));
-    const auto* temporizador = static_cast<const clap_plugin_timer_support*> (plugin->get_extension (plugin, CLAP_EXT_TIMER_SUPPORT));
+    ClapAbierto clap;
+    ASSERT_NO_FATAL_FAILURE (clap.abrir());
+    const auto* plugin = clap.plugin;
+    const auto* gui = clap.extension<clap_plugin_gui> (CLAP_EXT_GUI);
+    const auto* estado = clap.extension<clap_plugin_state> (CLAP_EXT_STATE);
+    const auto* temporizador = clap.extension<clap_plugin_timer_support> (CLAP_EXT_TIMER_SUPPORT);
     ASSERT_TRUE (gui != nullptr && estado != nullptr && temporizador != nullptr);
 
     std::vector<char> guardado;
@@ -231,7 +260,7 @@ TEST (TiempoReal, Clap)
         ventana.bucle ([&] { return terminado.load(); }, [&]
         {
             basta = pasos >= tiempo_real::pasosDeVentana;
-            for (const auto& [id, periodo] : anfitrion.temporizadores)
+            for (const auto& [id, periodo] : clap.anfitrion.temporizadores)
                 temporizador->on_timer (plugin, id);
 
             if (++pasos % 20 == 0)
@@ -244,6 +273,4 @@ TEST (TiempoReal, Clap)
 
     gui->destroy (plugin);
     plugin->deactivate (plugin);
-    plugin->destroy (plugin);
-    entrada->deinit();
 }

@@ -198,6 +198,52 @@ namespace
         procesador.setProcessing (true);
     }
 
+    // Its window, open in a window of ours while everything else runs, closed as hosts
+    // close it.
+    struct VistaVst3
+    {
+        ~VistaVst3() { cerrar(); }
+
+        void cerrar()
+        {
+            if (vista != nullptr)
+            {
+                vista->removed();
+                vista->release();
+                vista = nullptr;
+            }
+        }
+
+        void abrir (Vst::IEditController& controlador, tiempo_real::VentanaX11& ventana)
+        {
+            vista = controlador.createView (Vst::ViewType::kEditor);
+            ASSERT_NE (vista, nullptr);
+            vista->setFrame (&marco);
+            ASSERT_EQ (vista->attached ((void*) ventana.id(), kPlatformTypeX11EmbedWindowID), kResultOk);
+            EXPECT_TRUE (marco.tieneDescriptores()) << "the window took no part of the host's run loop";
+        }
+
+        IPlugView* vista = nullptr;
+        Marco marco;
+    };
+
+    // Stopped and released as hosts stop it after closing the window.
+    void detener (Vst::IComponent& componente, Vst::IAudioProcessor& procesador)
+    {
+        procesador.setProcessing (false);
+        componente.setActive (false);
+        procesador.release();
+    }
+
+    // The state given back to the component and the controller, as hosts do on loading.
+    void devolverEstado (Vst::IComponent& componente, Vst::IEditController& controlador, Flujo& estado)
+    {
+        estado.posicion = 0;
+        componente.setState (&estado);
+        estado.posicion = 0;
+        controlador.setComponentState (&estado);
+    }
+
     // The audio thread's work on one block: a test signal, the automation's changes (the
     // six parameters' numbers from the contract, and the bypass), one process call.
     // Everything it touches exists before the audio thread starts.
@@ -271,15 +317,10 @@ TEST (TiempoReal, Vst3)
     ASSERT_NE (procesador, nullptr);
     ASSERT_NO_FATAL_FAILURE (preparar (*componente, *procesador));
 
-    // Its window, open in a window of ours, while everything else runs.
     tiempo_real::VentanaX11 ventana (860, 450);
     ASSERT_TRUE (ventana.valida()) << "no X display";
-    auto* vista = controlador->createView (Vst::ViewType::kEditor);
-    ASSERT_NE (vista, nullptr);
-    Marco marco;
-    vista->setFrame (&marco);
-    ASSERT_EQ (vista->attached ((void*) ventana.id(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    EXPECT_TRUE (marco.tieneDescriptores()) << "the window took no part of the host's run loop";
+    VistaVst3 vista;
+    ASSERT_NO_FATAL_FAILURE (vista.abrir (*controlador, ventana));
 
     Flujo estado;
     ASSERT_EQ (componente->getState (&estado), kResultOk);
@@ -306,18 +347,13 @@ TEST (TiempoReal, Vst3)
         std::mt19937 azar (33);
         ventana.bucle ([&] { return terminado.load(); }, [&]
         {
-            marco.atender();
+            vista.marco.atender();
             basta = pasos >= tiempo_real::pasosDeVentana;
             controlador->setParamNormalized (audio.ids[azar() % audio.ids.size()],
                                              std::uniform_real_distribution<double> (0.0, 1.0) (azar));
 
             if (++pasos % 20 == 0)
-            {
-                estado.posicion = 0;
-                componente->setState (&estado);
-                estado.posicion = 0;
-                controlador->setComponentState (&estado);
-            }
+                devolverEstado (*componente, *controlador, estado);
         });
 
         hilo.join();
@@ -326,9 +362,6 @@ TEST (TiempoReal, Vst3)
 
     EXPECT_GE (audio.muestras.load(), 2 * std::accumulate (bloques.begin(), bloques.end(), 0L));
 
-    vista->removed();
-    vista->release();
-    procesador->setProcessing (false);
-    componente->setActive (false);
-    procesador->release();
+    vista.cerrar();
+    detener (*componente, *procesador);
 }

@@ -73,7 +73,7 @@ double medirAliasing (float caracterPorCiento, bool techo)
     LecturasMotor lecturas;
     return razonArmonicosSobreResto (capturar ([&] (juce::AudioBuffer<float>& b)
     {
-        motor.procesar (b, b.getNumChannels(), ajustes, false, lecturas);
+        motor.procesar (b.getArrayOfWritePointers(), b.getNumChannels(), b.getNumSamples(), ajustes, false, lecturas);
     }));
 }
 

@@ -1,5 +1,6 @@
 #include "engine/Mezclador.h"
-#include "engine/Rampas.h"
+
+#include <juce_core/juce_core.h>
 
 #include <algorithm>
 #include <cmath>
@@ -181,10 +182,10 @@ namespace
 void Mezclador::preparar (double frecuencia, int canales, int maxMuestras, int latenciaNueva)
 {
     for (auto* valor : { &mezclaSuavizada, &salidaSuavizada, &puenteSuavizado })
-        rampas::preparar (*valor, frecuencia, rampas::segundosParametros);
+        valor->preparar (frecuencia, rampas::segundosParametros);
 
-    compensacionSuavizada.reset (frecuencia, rampas::segundosCompensacion);
-    compensacionSuavizada.setCurrentAndTargetValue (1.0f);
+    compensacionSuavizada.preparar (frecuencia, rampas::segundosCompensacion);
+    compensacionSuavizada.fijar (1.0f);
 
     latencia = std::max (0, latenciaNueva);
     canalesSecos = std::max (0, canales);
@@ -199,40 +200,32 @@ void Mezclador::preparar (double frecuencia, int canales, int maxMuestras, int l
     coeficienteDc = (float) std::exp (-2.0 * juce::MathConstants<double>::pi * 8.0 / frecuencia);
 }
 
-void Mezclador::fijarMezcla (float mezcla) noexcept        { rampas::fijarObjetivo (mezclaSuavizada, mezcla); }
-void Mezclador::fijarSalida (float ganancia) noexcept      { rampas::fijarObjetivo (salidaSuavizada, ganancia); }
-void Mezclador::fijarCompensacion (float ganancia) noexcept { rampas::fijarObjetivo (compensacionSuavizada, ganancia); }
-void Mezclador::fijarPuenteado (bool puenteado) noexcept   { rampas::fijarObjetivo (puenteSuavizado, puenteado ? 1.0f : 0.0f); }
+void Mezclador::fijarMezcla (float mezcla) noexcept        { mezclaSuavizada.fijarObjetivo (mezcla); }
+void Mezclador::fijarSalida (float ganancia) noexcept      { salidaSuavizada.fijarObjetivo (ganancia); }
+void Mezclador::fijarCompensacion (float ganancia) noexcept { compensacionSuavizada.fijarObjetivo (ganancia); }
+void Mezclador::fijarPuenteado (bool puenteado) noexcept   { puenteSuavizado.fijarObjetivo (puenteado ? 1.0f : 0.0f); }
 
 const float* Mezclador::getSeco (int canal) const noexcept
 {
     return seco.data() + (size_t) canal * (size_t) anchoSeco + (size_t) latencia;
 }
 
-void Mezclador::guardarSeco (juce::AudioBuffer<float>& entrada, int canales) noexcept
+void Mezclador::guardarSeco (float* const* entrada, int canales, int n) noexcept
 {
-    const int n = entrada.getNumSamples();
     jassert (n <= anchoSeco - latencia);
     canales = std::min (canales, canalesSecos);
-    const bool limpio = entrada.hasBeenCleared();
     std::int32_t mayorMagnitud = 0;
 
     for (int ch = 0; ch < canales; ++ch)
     {
         float* destino = lineaSeca (ch) + latencia;
 
-        if (limpio)
-        {
-            std::fill (destino, destino + n, 0.0f);
-            continue;
-        }
-
         // Tested on the bits (an all-ones exponent is what non-finite means): integer
         // masks vectorise on plain x86-64, and the block is written back only in the
         // rare case it held something to clear. The input meter's peak is taken here
         // too, on the same bits: for finite floats the magnitude's bits, read as an
         // integer, order like the magnitudes.
-        float* muestras = entrada.getWritePointer (ch);
+        float* muestras = entrada[ch];
         std::uint32_t hallados = 0;
 
         for (int i = 0; i < n; ++i)
@@ -257,35 +250,34 @@ void Mezclador::guardarSeco (juce::AudioBuffer<float>& entrada, int canales) noe
         std::memcpy (&picoSeco, &mayorMagnitud, sizeof (picoSeco));
 }
 
-void Mezclador::mezclar (juce::AudioBuffer<float>& humedo, int canales, bool techo,
-                         float& picoEntrada, float& picoSalida) noexcept
+void Mezclador::mezclar (float* const* humedo, int canales, int n, bool techo, float& picoEntrada,
+                         float& picoSalida) noexcept
 {
     canales = std::min (canales, canalesSecos);
     picoEntrada = picoSeco;
     picoSalida = 0.0f;
 
-    if (mezclaSuavizada.isSmoothing() || salidaSuavizada.isSmoothing() || compensacionSuavizada.isSmoothing()
-        || puenteSuavizado.isSmoothing())
-        mezclarConRampas (humedo, canales, techo, picoSalida);
+    if (mezclaSuavizada.enMarcha() || salidaSuavizada.enMarcha() || compensacionSuavizada.enMarcha()
+        || puenteSuavizado.enMarcha())
+        mezclarConRampas (humedo, canales, n, techo, picoSalida);
     else
-        mezclarEstable (humedo, canales, techo, picoSalida);
+        mezclarEstable (humedo, canales, n, techo, picoSalida);
 
-    avanzarSeco (humedo.getNumSamples(), canales);
+    avanzarSeco (n, canales);
 }
 
 // No ramp under way: constant gains, and the bypass blend only while it has a share.
-void Mezclador::mezclarEstable (juce::AudioBuffer<float>& humedo, int canales, bool techo, float& picoSalida) noexcept
+void Mezclador::mezclarEstable (float* const* humedo, int canales, int n, bool techo, float& picoSalida) noexcept
 {
-    const GananciasFijas g { mezclaSuavizada.getTargetValue(), salidaSuavizada.getTargetValue(),
-                             compensacionSuavizada.getTargetValue(), puenteSuavizado.getTargetValue() };
-    terminarCanales (humedo, canales, g, g.p > 0.0f, techo, picoSalida);
+    const GananciasFijas g { mezclaSuavizada.getObjetivo(), salidaSuavizada.getObjetivo(),
+                             compensacionSuavizada.getObjetivo(), puenteSuavizado.getObjetivo() };
+    terminarCanales (humedo, canales, n, g, g.p > 0.0f, techo, picoSalida);
 }
 
 // Ramps advance once per host-rate sample, shared by all channels: taken for the whole
 // block first, so the channels can then run side by side.
-void Mezclador::mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales, bool techo, float& picoSalida) noexcept
+void Mezclador::mezclarConRampas (float* const* humedo, int canales, int n, bool techo, float& picoSalida) noexcept
 {
-    const int n = humedo.getNumSamples();
     jassert (n <= (int) rampaMezcla.size());
 
     // Stepped on local copies, the four ramps stay in registers: stepped in place, each
@@ -297,10 +289,10 @@ void Mezclador::mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales,
 
     for (int i = 0; i < n; ++i)
     {
-        rampaMezcla[(size_t) i] = mezcla.getNextValue();
-        rampaSalida[(size_t) i] = salida.getNextValue();
-        rampaCompensacion[(size_t) i] = compensacion.getNextValue();
-        rampaPuente[(size_t) i] = puente.getNextValue();
+        rampaMezcla[(size_t) i] = mezcla.siguiente();
+        rampaSalida[(size_t) i] = salida.siguiente();
+        rampaCompensacion[(size_t) i] = compensacion.siguiente();
+        rampaPuente[(size_t) i] = puente.siguiente();
     }
 
     mezclaSuavizada = mezcla;
@@ -309,19 +301,16 @@ void Mezclador::mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales,
     puenteSuavizado = puente;
 
     const GananciasEnRampa g { rampaMezcla.data(), rampaSalida.data(), rampaCompensacion.data(), rampaPuente.data() };
-    terminarCanales (humedo, canales, g, true, techo, picoSalida);
+    terminarCanales (humedo, canales, n, g, true, techo, picoSalida);
 }
 
 // Channels two at a time side by side (their recursions overlap), an odd last one alone.
 // The ceiling and the bypass blend hold for the whole block: each combination runs a loop
 // of its own, with no test per sample.
 template <class Ganancias>
-void Mezclador::terminarCanales (juce::AudioBuffer<float>& humedo, int canales, const Ganancias& g, bool conPuente,
+void Mezclador::terminarCanales (float* const* muestras, int canales, int n, const Ganancias& g, bool conPuente,
                                  bool techo, float& picoSalida) noexcept
 {
-    const int n = humedo.getNumSamples();
-    auto* const* muestras = humedo.getArrayOfWritePointers();
-
     auto correr = [&] (auto techoFijo, auto puenteFijo)
     {
         constexpr bool conTecho = decltype (techoFijo)::value, mezclarPuente = decltype (puenteFijo)::value;
@@ -351,9 +340,10 @@ void Mezclador::terminarCanales (juce::AudioBuffer<float>& humedo, int canales, 
         conPuente ? correr (no, si) : correr (no, no);
 }
 
-// The last latencia inputs become the history. A channel left out of the block keeps
-// what the shared ring position it used to follow would have made of it: that position
-// moved on by n without a write, which rotates the order its samples come out in.
+// After a block of n samples its last latencia inputs become each channel's history. A
+// channel the block left out had no input: its history turns by n samples instead (the
+// oldest n % latencia go to the back), so a channel that comes back gives exactly the
+// samples earlier releases gave it.
 void Mezclador::avanzarSeco (int n, int canales) noexcept
 {
     if (latencia <= 0 || n <= 0)

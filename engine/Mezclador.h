@@ -1,6 +1,6 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
+#include "engine/Rampas.h"
 
 #include <vector>
 
@@ -21,38 +21,38 @@ public:
     void fijarSalida (float ganancia) noexcept;
     void fijarCompensacion (float ganancia) noexcept;
     void fijarPuenteado (bool puenteado) noexcept;
-    float getCompensacion() const noexcept { return compensacionSuavizada.getCurrentValue(); }
+    float getCompensacion() const noexcept { return compensacionSuavizada.getActual(); }
 
-    // Keeps the first canales channels of the block (at most maxMuestras samples) for the
-    // aligned blend, with every non-finite sample taken as 0, in the copy and in the
+    // Keeps the first canales channels of the block (n samples, at most maxMuestras) for
+    // the aligned blend, with every non-finite sample taken as 0, in the copy and in the
     // block itself: a NaN or infinity would stay in the filters' and the DC blocker's
     // memory for good.
-    void guardarSeco (juce::AudioBuffer<float>& entrada, int canales) noexcept;
+    void guardarSeco (float* const* entrada, int canales, int n) noexcept;
 
     // The block's own dry input as guardarSeco kept it, channel canal.
     const float* getSeco (int canal) const noexcept;
 
-    // humedo holds the wet block on entry and the finished output on return.
-    void mezclar (juce::AudioBuffer<float>& humedo, int canales, bool techo,
-                  float& picoEntrada, float& picoSalida) noexcept;
+    // humedo (canales channels of the n samples guardarSeco kept) holds the wet block on
+    // entry and the finished output on return.
+    void mezclar (float* const* humedo, int canales, int n, bool techo, float& picoEntrada, float& picoSalida) noexcept;
 
 private:
-    void mezclarEstable (juce::AudioBuffer<float>& humedo, int canales, bool techo, float& picoSalida) noexcept;
-    void mezclarConRampas (juce::AudioBuffer<float>& humedo, int canales, bool techo, float& picoSalida) noexcept;
+    void mezclarEstable (float* const* humedo, int canales, int n, bool techo, float& picoSalida) noexcept;
+    void mezclarConRampas (float* const* humedo, int canales, int n, bool techo, float& picoSalida) noexcept;
     template <class Ganancias>
-    void terminarCanales (juce::AudioBuffer<float>& humedo, int canales, const Ganancias& g, bool conPuente, bool techo,
+    void terminarCanales (float* const* humedo, int canales, int n, const Ganancias& g, bool conPuente, bool techo,
                           float& picoSalida) noexcept;
     void avanzarSeco (int n, int canales) noexcept;
 
     float* lineaSeca (int canal) noexcept { return seco.data() + (size_t) canal * (size_t) anchoSeco; }
 
-    juce::SmoothedValue<float> mezclaSuavizada;
-    juce::SmoothedValue<float> salidaSuavizada;
-    juce::SmoothedValue<float> compensacionSuavizada;
+    Rampa mezclaSuavizada;
+    Rampa salidaSuavizada;
+    Rampa compensacionSuavizada;
 
     // Share of the delayed dry input in the output: 0 while processing, 1 while the host
     // bypasses the plug-in, ramping between the two so a toggle does not click.
-    juce::SmoothedValue<float> puenteSuavizado;
+    Rampa puenteSuavizado;
 
     // Per channel [latencia earlier inputs | this block]: the dry sample aligned with
     // block position i is at i, the block's own input at latencia + i. Read as plain

@@ -1,6 +1,7 @@
 // The audio engine: preparation and the per-block road of the signal.
 #include "engine/Motor.h"
-#include "engine/Rampas.h"
+
+#include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
 #include <cmath>
@@ -28,10 +29,11 @@ void Motor::preparar (double frecuencia, int maxMuestras, int canales)
     saturacion = SaturacionVectorial (sobremuestreador.getRuta());
     driveRampa.assign ((size_t) maxMuestras, 0.0f);
     caracterRampa.assign ((size_t) maxMuestras, 0.0f);
+    punterosTramo.assign ((size_t) canales, nullptr);
     latencia = juce::roundToInt (sobremuestreador.getLatencia());
 
     for (auto* valor : { &driveSuavizado, &caracterSuavizado })
-        rampas::preparar (*valor, frecuencia, rampas::segundosParametros);
+        valor->preparar (frecuencia, rampas::segundosParametros);
 
     mezclador.preparar (frecuencia, canales, maxMuestras, latencia);
     muestrasPreparadas = maxMuestras;
@@ -39,7 +41,7 @@ void Motor::preparar (double frecuencia, int maxMuestras, int canales)
     preparado = true;
 }
 
-void Motor::procesar (juce::AudioBuffer<float>& buffer, int canales, const AjustesMotor& ajustes,
+void Motor::procesar (float* const* muestras, int canales, int n, const AjustesMotor& ajustes,
                       bool puenteado, LecturasMotor& lecturas) noexcept
 {
     juce::ScopedNoDenormals sinDenormales;
@@ -47,31 +49,32 @@ void Motor::procesar (juce::AudioBuffer<float>& buffer, int canales, const Ajust
 
     if (! preparado)
     {
-        buffer.clear();
+        for (int ch = 0; ch < canales; ++ch)
+            std::fill (muestras[ch], muestras[ch] + n, 0.0f);
         return;
     }
-
-    const int n = buffer.getNumSamples();
 
     if (n <= muestrasPreparadas)
     {
-        procesarTramo (buffer, canales, ajustes, lecturas);
+        procesarTramo (muestras, canales, n, ajustes, lecturas);
         return;
     }
 
+    canales = std::min (canales, canalesPreparados);
+
     for (int inicio = 0; inicio < n; inicio += muestrasPreparadas)
     {
-        juce::AudioBuffer<float> tramo (buffer.getArrayOfWritePointers(), buffer.getNumChannels(),
-                                        inicio, std::min (muestrasPreparadas, n - inicio));
-        procesarTramo (tramo, canales, ajustes, lecturas);
+        for (int ch = 0; ch < canales; ++ch)
+            punterosTramo[(size_t) ch] = muestras[ch] + inicio;
+
+        procesarTramo (punterosTramo.data(), canales, std::min (muestrasPreparadas, n - inicio), ajustes, lecturas);
     }
 }
 
-void Motor::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, const AjustesMotor& ajustes,
+void Motor::procesarTramo (float* const* muestras, int canales, int n, const AjustesMotor& ajustes,
                            LecturasMotor& lecturas) noexcept
 {
-    const int n = buffer.getNumSamples();
-    canales = std::min ({ canales, buffer.getNumChannels(), canalesPreparados });
+    canales = std::min (canales, canalesPreparados);
     fijarObjetivos (ajustes);
 
     if (n == 0 || canales <= 0)
@@ -82,7 +85,7 @@ void Motor::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, const 
     }
 
     // Non-finite samples are cleared while the dry copy is taken.
-    mezclador.guardarSeco (buffer, canales);
+    mezclador.guardarSeco (muestras, canales, n);
 
     // Channel 0's input and output levels: both sums of squares are taken inside the
     // fractional delay, whose recursion leaves room for them (the same products and
@@ -90,14 +93,14 @@ void Motor::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, const 
     Sobremuestreador::SumasCuadrados sumas;
     sumas.otra = mezclador.getSeco (0);
 
-    auto* const* alto = sobremuestreador.subir (buffer.getArrayOfReadPointers(), canales, n);
+    auto* const* alto = sobremuestreador.subir (muestras, canales, n);
     saturarSobremuestreado (alto, canales, n);
-    sobremuestreador.bajar (buffer.getArrayOfWritePointers(), canales, n, &sumas);
+    sobremuestreador.bajar (muestras, canales, n, &sumas);
 
     fijarObjetivoCompensacion (ajustes.compensar, rmsDeSuma (sumas.deOtra, n), rmsDeSuma (sumas.salida, n));
 
     float picoEntrada = 0.0f, picoSalida = 0.0f;
-    mezclador.mezclar (buffer, canales, ajustes.techo, picoEntrada, picoSalida);
+    mezclador.mezclar (muestras, canales, n, ajustes.techo, picoEntrada, picoSalida);
     publicar (lecturas, ajustes.compensar, picoEntrada, picoSalida);
 }
 
@@ -106,8 +109,8 @@ void Motor::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, const 
 // last target stays.
 void Motor::fijarObjetivos (const AjustesMotor& ajustes) noexcept
 {
-    if (std::isfinite (ajustes.driveDb))  rampas::fijarObjetivo (driveSuavizado, decibelios (ajustes.driveDb));
-    if (std::isfinite (ajustes.caracter)) rampas::fijarObjetivo (caracterSuavizado, fraccion (ajustes.caracter));
+    if (std::isfinite (ajustes.driveDb))  driveSuavizado.fijarObjetivo (decibelios (ajustes.driveDb));
+    if (std::isfinite (ajustes.caracter)) caracterSuavizado.fijarObjetivo (fraccion (ajustes.caracter));
     if (std::isfinite (ajustes.mezcla))   mezclador.fijarMezcla (fraccion (ajustes.mezcla));
     if (std::isfinite (ajustes.salidaDb)) mezclador.fijarSalida (decibelios (ajustes.salidaDb));
 }
@@ -136,18 +139,18 @@ void Motor::fijarObjetivoCompensacion (bool compensar, float rmsEntrada, float r
 // for the whole block.
 void Motor::saturarSobremuestreado (float* const* alto, int canales, int n) noexcept
 {
-    if (! driveSuavizado.isSmoothing() && ! caracterSuavizado.isSmoothing())
+    if (! driveSuavizado.enMarcha() && ! caracterSuavizado.enMarcha())
     {
         for (int ch = 0; ch < canales; ++ch)
             saturacion.saturarBloque (alto[ch], Sobremuestreador::factor * n,
-                                      driveSuavizado.getTargetValue(), caracterSuavizado.getTargetValue());
+                                      driveSuavizado.getObjetivo(), caracterSuavizado.getObjetivo());
         return;
     }
 
     for (int i = 0; i < n; ++i)
     {
-        driveRampa[(size_t) i] = driveSuavizado.getNextValue();
-        caracterRampa[(size_t) i] = caracterSuavizado.getNextValue();
+        driveRampa[(size_t) i] = driveSuavizado.siguiente();
+        caracterRampa[(size_t) i] = caracterSuavizado.siguiente();
     }
 
     for (int ch = 0; ch < canales; ++ch)

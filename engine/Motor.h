@@ -1,8 +1,7 @@
 #pragma once
 
-#include <juce_audio_basics/juce_audio_basics.h>
-
 #include "engine/Mezclador.h"
+#include "engine/Rampas.h"
 #include "engine/SaturacionVectorial.h"
 #include "engine/Sobremuestreador.h"
 
@@ -43,14 +42,15 @@ public:
     // In host samples: 61 once prepared, 0 before.
     int getLatencia() const noexcept { return latencia; }
 
-    // Processes the first canales channels of buffer in place. Blocks longer than
-    // prepared are processed in slices, as if the host had sent them one by one.
-    // Before the first preparation the output is silence.
-    void procesar (juce::AudioBuffer<float>& buffer, int canales, const AjustesMotor& ajustes,
+    // Processes canales channels of n samples in place, muestras[ch] pointing to channel
+    // ch's first sample. Channels past those prepared pass through untouched; blocks
+    // longer than prepared are processed in slices, as if the host had sent them one by
+    // one. Before the first preparation the output is silence.
+    void procesar (float* const* muestras, int canales, int n, const AjustesMotor& ajustes,
                    bool puenteado, LecturasMotor& lecturas) noexcept;
 
 private:
-    void procesarTramo (juce::AudioBuffer<float>& buffer, int canales, const AjustesMotor&, LecturasMotor&) noexcept;
+    void procesarTramo (float* const* muestras, int canales, int n, const AjustesMotor&, LecturasMotor&) noexcept;
     void fijarObjetivos (const AjustesMotor&) noexcept;
     void fijarObjetivoCompensacion (bool compensar, float rmsEntrada, float rmsHumedo) noexcept;
     void saturarSobremuestreado (float* const* alto, int canales, int n) noexcept;
@@ -62,9 +62,12 @@ private:
     SaturacionVectorial saturacion;
     Mezclador mezclador;
 
-    juce::SmoothedValue<float> driveSuavizado;
-    juce::SmoothedValue<float> caracterSuavizado;
+    Rampa driveSuavizado;
+    Rampa caracterSuavizado;
     std::vector<float> driveRampa, caracterRampa;
+
+    // One slice's channel pointers, for blocks longer than prepared.
+    std::vector<float*> punterosTramo;
 
     int muestrasPreparadas = 0;
     int canalesPreparados = 0;

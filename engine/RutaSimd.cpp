@@ -1,10 +1,9 @@
 #include "engine/RutaSimd.h"
 
 #include <atomic>
-#include "engine/NucleosSimd.h"
-
 #include <initializer_list>
 
+// The kernel files build their SSE2 and AVX2 tables under this same test.
 #if defined(__x86_64__) || defined(_M_X64)
  #define BRASKO_X86 1
  #if defined(_MSC_VER)
@@ -81,36 +80,22 @@ namespace
         return capacidades;
     }
 #endif
-
-    const NucleosSimd* compilados (RutaSimd ruta) noexcept
-    {
-        switch (ruta)
-        {
-            case RutaSimd::escalar: return nucleosEscalar();
-            case RutaSimd::sse2:    return nucleosSse2();
-            case RutaSimd::avx2:    return nucleosAvx2();
-        }
-
-        return nullptr;
-    }
 }
 
 bool rutaDisponible (RutaSimd ruta) noexcept
 {
-    // The CPU first: even the getter of a path's table lives in a file built for it.
    #if BRASKO_X86
-    bool cpu = false;
     switch (ruta)
     {
         case RutaSimd::escalar:
-        case RutaSimd::sse2:    cpu = true; break;
-        case RutaSimd::avx2:    cpu = capacidadesDeEstaCpu().avx2; break;
+        case RutaSimd::sse2:    return true;
+        case RutaSimd::avx2:    return capacidadesDeEstaCpu().avx2;
     }
-   #else
-    const bool cpu = ruta == RutaSimd::escalar;
-   #endif
 
-    return cpu && compilados (ruta) != nullptr;
+    return false;
+   #else
+    return ruta == RutaSimd::escalar;
+   #endif
 }
 
 // No AVX-512 path: on CPUs that lower the core's clock for 512-bit arithmetic it would
@@ -144,10 +129,4 @@ const char* nombreRuta (RutaSimd ruta) noexcept
     }
 
     return "unknown";
-}
-
-const NucleosSimd& nucleosDe (RutaSimd ruta) noexcept
-{
-    const auto* nucleos = rutaDisponible (ruta) ? compilados (ruta) : nullptr;
-    return nucleos != nullptr ? *nucleos : *nucleosEscalar();
 }

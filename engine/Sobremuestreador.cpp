@@ -130,8 +130,23 @@ void Sobremuestreador::preparar (int canales, int maxMuestras, RutaSimd rutaPedi
     ruta = rutaDisponible (rutaPedida) ? rutaPedida : RutaSimd::escalar;
     nucleos = &nucleosDe (ruta);
 
-    // The framework's maximum-quality settings for two stages: the first stage gets half
-    // the transition width, the second 10 dB less attenuation.
+    disenarFiltros();
+    fijarLatencia();
+
+    // The segment layout: the shortest segment for which everything each filter reads in
+    // front of a segment lies in the previous one.
+    anchoSegmentos = nucleos->anchoSegmentos;
+    segmentoMinimo = std::max ({ subida1.medio.centro, (subida2.medio.centro + 1) / 2, (bajada2.medio.centro + 1) / 2,
+                                 bajada1.medio.centro });
+
+    repartirMemoria (canales);
+    reiniciar();
+}
+
+// The framework's maximum-quality settings for two stages: the first stage gets half the
+// transition width, the second 10 dB less attenuation.
+void Sobremuestreador::disenarFiltros()
+{
     Filtro* subidas[] = { &subida1, &subida2 };
     Filtro* bajadas[] = { &bajada1, &bajada2 };
 
@@ -142,11 +157,14 @@ void Sobremuestreador::preparar (int canales, int maxMuestras, RutaSimd rutaPedi
         subidas[etapa]->disenar (anchoSubida, -90.0f + 10.0f * (float) etapa, 2.0f);
         bajadas[etapa]->disenar (anchoBajada, -75.0f + 10.0f * (float) etapa, 1.0f);
     }
+}
 
-    // Latency in float, as the framework sums it: each stage's (up + down) / 2 at its own
-    // rate. The fractional delay tops it up to a whole number of host samples; a
-    // first-order all-pass holds its delay well from about 0.6 to 1.6 samples, so a
-    // smaller fraction gets one sample more (59.5 + 1.5 = 61 here).
+// Latency in float, as the framework sums it: each stage's (up + down) / 2 at its own
+// rate. The fractional delay tops it up to a whole number of host samples; a first-order
+// all-pass holds its delay well from about 0.6 to 1.6 samples, so a smaller fraction gets
+// one sample more (59.5 + 1.5 = 61 here).
+void Sobremuestreador::fijarLatencia() noexcept
+{
     float sinCompensar = 0.0f;
     sinCompensar += (float) (subida1.orden + bajada1.orden) * 0.5f / 2.0f;
     sinCompensar += (float) (subida2.orden + bajada2.orden) * 0.5f / 4.0f;
@@ -161,31 +179,36 @@ void Sobremuestreador::preparar (int canales, int maxMuestras, RutaSimd rutaPedi
     conRetardoFraccional = retardo > 0.0f;
     alfa = (1.0f - retardo) / (1.0f + retardo);
     latencia = (double) (sinCompensar + retardo);
+}
 
-    const int historias[] = {
-        subida1.medio.centro, subida2.medio.centro,
-        bajada2.medio.centro, (bajada2.medio.centro + 1) / 2,
-        bajada1.medio.centro, (bajada1.medio.centro + 1) / 2
+// Each stage's history and block capacity, in the order of Canal's Tramos; and the
+// segment layout's buffers: the vectors their filters read in front of them, and their
+// capacities.
+Sobremuestreador::Medidas Sobremuestreador::medidas() const noexcept
+{
+    return {
+        { subida1.medio.centro, subida2.medio.centro,
+          bajada2.medio.centro, (bajada2.medio.centro + 1) / 2,
+          bajada1.medio.centro, (bajada1.medio.centro + 1) / 2 },
+        { capacidad, 2 * capacidad, 2 * capacidad, 2 * capacidad, capacidad, capacidad },
+        { subida1.medio.centro, std::max (subida2.medio.centro, 2 * bajada1.medio.centro), 2 * bajada2.medio.centro },
+        { capacidad, 2 * capacidad, 4 * capacidad }
     };
-    const int capacidades[] = { capacidad, 2 * capacidad, 2 * capacidad, 2 * capacidad, capacidad, capacidad };
+}
+
+// One allocation for every channel's buffers, each block starting on a cache line.
+void Sobremuestreador::repartirMemoria (int canales)
+{
+    const Medidas m = medidas();
+    const int w = anchoSegmentos;
 
     int porCanal = espacioTramo (0, 4 * capacidad) + espacioTramo (0, capacidad);
     for (int t = 0; t < 6; ++t)
-        porCanal += espacioTramo (historias[t], capacidades[t]);
-
-    // The segment layout: the vectors each buffer's filters read in front of it, and the
-    // shortest segment for which those all lie in the previous segment.
-    anchoSegmentos = nucleos->anchoSegmentos;
-    const int w = anchoSegmentos;
-    const int prefijos[] = { subida1.medio.centro, std::max (subida2.medio.centro, 2 * bajada1.medio.centro),
-                             2 * bajada2.medio.centro };
-    const int capacidadesSegmentos[] = { capacidad, 2 * capacidad, 4 * capacidad };
-    segmentoMinimo = std::max ({ subida1.medio.centro, (subida2.medio.centro + 1) / 2, (bajada2.medio.centro + 1) / 2,
-                                 bajada1.medio.centro });
+        porCanal += espacioTramo (m.historias[t], m.capacidades[t]);
 
     if (w > 0)
         for (int t = 0; t < 3; ++t)
-            porCanal += espacioTramo (prefijos[t] * w, capacidadesSegmentos[t]);
+            porCanal += espacioTramo (m.prefijos[t] * w, m.capacidadesSegmentos[t]);
 
     memoria.assign ((size_t) (porCanal * canales + floatsPorLinea), 0.0f);
     canalesInternos.assign ((size_t) canales, Canal{});
@@ -208,8 +231,8 @@ void Sobremuestreador::preparar (int canales, int maxMuestras, RutaSimd rutaPedi
 
         for (int t = 0; t < 6; ++t)
         {
-            tramos[t]->historia = historias[t];
-            tramos[t]->datos = repartir (historias[t], capacidades[t]);
+            tramos[t]->historia = m.historias[t];
+            tramos[t]->datos = repartir (m.historias[t], m.capacidades[t]);
         }
 
         c.muestras4x = repartir (0, 4 * capacidad);
@@ -218,13 +241,11 @@ void Sobremuestreador::preparar (int canales, int maxMuestras, RutaSimd rutaPedi
 
         if (w > 0)
         {
-            c.segmentos1 = repartir (prefijos[0] * w, capacidadesSegmentos[0]);
-            c.segmentos2 = repartir (prefijos[1] * w, capacidadesSegmentos[1]);
-            c.segmentos4x = repartir (prefijos[2] * w, capacidadesSegmentos[2]);
+            c.segmentos1 = repartir (m.prefijos[0] * w, m.capacidadesSegmentos[0]);
+            c.segmentos2 = repartir (m.prefijos[1] * w, m.capacidadesSegmentos[1]);
+            c.segmentos4x = repartir (m.prefijos[2] * w, m.capacidadesSegmentos[2]);
         }
     }
-
-    reiniciar();
 }
 
 void Sobremuestreador::reiniciar() noexcept

@@ -96,6 +96,19 @@ private:
         float* segmentos4x = nullptr;
     };
 
+    // What a channel's buffers hold in front of their blocks, and how much each block holds.
+    struct Medidas
+    {
+        int historias[6];
+        int capacidades[6];
+        int prefijos[3];
+        int capacidadesSegmentos[3];
+    };
+
+    void disenarFiltros();
+    void fijarLatencia() noexcept;
+    Medidas medidas() const noexcept;
+    void repartirMemoria (int canales);
     bool usarSegmentos (int n) const noexcept;
     void enlazar (float* x, int paso, int largo, Tramo& tramo) const noexcept;
     void subirPlano (const float* const* entrada, int canales, int n) noexcept;

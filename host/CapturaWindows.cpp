@@ -8,6 +8,62 @@
 
 #include <windows.h>
 
+namespace
+{
+    // 32-bit BGRA rows, top to bottom, as an image.
+    juce::Image comoImagen (const void* pixeles, int ancho, int alto)
+    {
+        juce::Image imagen (juce::Image::RGB, ancho, alto, false);
+        const juce::Image::BitmapData destino (imagen, juce::Image::BitmapData::writeOnly);
+        const auto* bgra = static_cast<const juce::uint8*> (pixeles);
+
+        for (int y = 0; y < alto; ++y)
+            for (int x = 0; x < ancho; ++x, bgra += 4)
+                destino.setPixelColour (x, y, juce::Colour (bgra[2], bgra[1], bgra[0]));
+
+        return imagen;
+    }
+
+    // The window's client area as its device context holds it, children included; an
+    // invalid image when it cannot be read.
+    juce::Image leerVentana (HWND hwnd, int ancho, int alto)
+    {
+        BITMAPINFO formato {};
+        formato.bmiHeader.biSize = sizeof (formato.bmiHeader);
+        formato.bmiHeader.biWidth = ancho;
+        formato.bmiHeader.biHeight = -alto;        // rows top to bottom
+        formato.bmiHeader.biPlanes = 1;
+        formato.bmiHeader.biBitCount = 32;
+        formato.bmiHeader.biCompression = BI_RGB;
+
+        auto* origen = GetDC (hwnd);
+        auto* memoria = CreateCompatibleDC (origen);
+        void* pixeles = nullptr;
+        auto* mapa = CreateDIBSection (origen, &formato, DIB_RGB_COLORS, &pixeles, nullptr, 0);
+        juce::Image imagen;
+
+        if (ancho > 0 && alto > 0 && mapa != nullptr)
+        {
+            auto* anterior = SelectObject (memoria, mapa);
+
+            if (BitBlt (memoria, 0, 0, ancho, alto, origen, 0, 0, SRCCOPY | CAPTUREBLT))
+            {
+                GdiFlush();
+                imagen = comoImagen (pixeles, ancho, alto);
+            }
+
+            SelectObject (memoria, anterior);
+        }
+
+        if (mapa != nullptr)
+            DeleteObject (mapa);
+
+        DeleteDC (memoria);
+        ReleaseDC (hwnd, origen);
+        return imagen;
+    }
+}
+
 namespace comandos
 {
     juce::Image capturarVentana (juce::Component& ventana, juce::String& error)
@@ -31,44 +87,7 @@ namespace comandos
         const int ancho = cliente.right - cliente.left;
         const int alto = cliente.bottom - cliente.top;
 
-        BITMAPINFO formato {};
-        formato.bmiHeader.biSize = sizeof (formato.bmiHeader);
-        formato.bmiHeader.biWidth = ancho;
-        formato.bmiHeader.biHeight = -alto;        // rows top to bottom
-        formato.bmiHeader.biPlanes = 1;
-        formato.bmiHeader.biBitCount = 32;
-        formato.bmiHeader.biCompression = BI_RGB;
-
-        auto* origen = GetDC (hwnd);
-        auto* memoria = CreateCompatibleDC (origen);
-        void* pixeles = nullptr;
-        auto* mapa = CreateDIBSection (origen, &formato, DIB_RGB_COLORS, &pixeles, nullptr, 0);
-        juce::Image imagen;
-
-        if (ancho > 0 && alto > 0 && mapa != nullptr)
-        {
-            auto* anterior = SelectObject (memoria, mapa);
-
-            if (BitBlt (memoria, 0, 0, ancho, alto, origen, 0, 0, SRCCOPY | CAPTUREBLT))
-            {
-                GdiFlush();
-                imagen = juce::Image (juce::Image::RGB, ancho, alto, false);
-                const juce::Image::BitmapData destino (imagen, juce::Image::BitmapData::writeOnly);
-                const auto* bgra = static_cast<const juce::uint8*> (pixeles);
-
-                for (int y = 0; y < alto; ++y)
-                    for (int x = 0; x < ancho; ++x, bgra += 4)
-                        destino.setPixelColour (x, y, juce::Colour (bgra[2], bgra[1], bgra[0]));
-            }
-
-            SelectObject (memoria, anterior);
-        }
-
-        if (mapa != nullptr)
-            DeleteObject (mapa);
-
-        DeleteDC (memoria);
-        ReleaseDC (hwnd, origen);
+        auto imagen = leerVentana (hwnd, ancho, alto);
 
         if (! imagen.isValid())
             error = "the plug-in's window could not be read back from the screen";

@@ -117,6 +117,25 @@ namespace anfitrion
 
             return "unknown reason";
         }
+
+        using ObtenerFabrica = Steinberg::IPluginFactory* (*)();
+
+        // What the module's factory says, between the module's set-up and tear-down.
+        std::optional<InfoFabrica> pedirFabrica (ObtenerFabrica obtenerFabrica, const juce::File& modulo,
+                                                 juce::String& error)
+        {
+            auto* fabrica = obtenerFabrica();
+
+            if (fabrica == nullptr)
+            {
+                error = "the module returned no factory: " + modulo.getFullPathName();
+                return {};
+            }
+
+            auto resultado = leerInfoFabrica (*fabrica);
+            fabrica->release();
+            return resultado;
+        }
     }
 
     std::optional<InfoFabrica> leerFabricaDe (const juce::File& binario, const juce::File& modulo, juce::String& error)
@@ -131,7 +150,6 @@ namespace anfitrion
 
         using Entrada = bool (*) (void*);
         using Salida = bool (*)();
-        using ObtenerFabrica = Steinberg::IPluginFactory* (*)();
 
         auto entrada = (Entrada) biblioteca.getFunction ("ModuleEntry");
         auto salida = (Salida) biblioteca.getFunction ("ModuleExit");
@@ -161,17 +179,7 @@ namespace anfitrion
         }
        #endif
 
-        std::optional<InfoFabrica> resultado;
-
-        if (auto* fabrica = obtenerFabrica())
-        {
-            resultado = leerInfoFabrica (*fabrica);
-            fabrica->release();
-        }
-        else
-        {
-            error = "the module returned no factory: " + modulo.getFullPathName();
-        }
+        auto resultado = pedirFabrica (obtenerFabrica, modulo, error);
 
         if (entrada != nullptr && salida != nullptr)
             salida();

@@ -9,7 +9,7 @@
 #include <atomic>
 
 // The plug-in's audio processor: owns the parameter tree, the engine and the three
-// readings the editor polls. Its audio callbacks (engine/ProcesadorAudio.cpp) read the
+// readings the editor polls. Its audio callbacks (plugin/ProcesadorAudio.cpp) read the
 // parameters and hand the block to the engine.
 class Procesador : public juce::AudioProcessor
 {
@@ -38,7 +38,7 @@ public:
     void releaseResources() override;
     bool isBusesLayoutSupported (const BusesLayout& layout) const override;
 
-    // Audio (engine/ProcesadorAudio.cpp).
+    // Audio (plugin/ProcesadorAudio.cpp).
     void prepareToPlay (double sampleRate, int maximumExpectedSamplesPerBlock) override;
     using AudioProcessor::processBlock;
     void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;

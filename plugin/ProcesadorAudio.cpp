@@ -52,7 +52,8 @@ void Procesador::procesar (juce::AudioBuffer<float>& buffer, bool puenteado)
         buffer.clear (ch, 0, buffer.getNumSamples());
 
     LecturasMotor lecturas { nivelEntrada.load(), nivelSalida.load(), compensacionDb.load() };
-    motor.procesar (buffer, ins, leerAjustes(), puenteado, lecturas);
+    motor.procesar (buffer.getArrayOfWritePointers(), std::min (ins, buffer.getNumChannels()), buffer.getNumSamples(),
+                    leerAjustes(), puenteado, lecturas);
 
     nivelEntrada.store (lecturas.nivelEntrada);
     nivelSalida.store (lecturas.nivelSalida);

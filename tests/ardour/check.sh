@@ -39,118 +39,118 @@
 #   --install           install Debian's ardour (no recommends) when ardour7-lua is missing
 set -euo pipefail
 
-AQUI=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-RAIZ=$(cd "$AQUI/../.." && pwd)
-BUILD=${BRASKO_BUILD:-$RAIZ/build}
+HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+ROOT=$(cd "$HERE/../.." && pwd)
+BUILD=${BRASKO_BUILD:-$ROOT/build}
 
-corridas=5
-formatos="vst3 lv2"
+runs=5
+formats="vst3 lv2"
 # The build tree says where it put each format (artefacts.sh, written by CMake).
 BRASKO_VST3_BUILT="" BRASKO_LV2_BUILT="" BRASKO_LV2_URI="https://verdascorstudios.com/plugins/brasko808"
 # shellcheck source=/dev/null
 [ -f "$BUILD/artefacts.sh" ] && source "$BUILD/artefacts.sh"
 vst3=${BRASKO_VST3:-$BRASKO_VST3_BUILT}
-nombreVst3="Brasko 808"
+vst3_name="Brasko 808"
 lv2=${BRASKO_LV2:-$BRASKO_LV2_BUILT}
-uriLv2=$BRASKO_LV2_URI
+lv2_uri=$BRASKO_LV2_URI
 # The parameter contract as the build writes it (id|name|...): the names hosts list.
-contrato="$BUILD/tests/contrato-parametros.txt"
-parametros=""
-[ -f "$contrato" ] && parametros=$(cut -d'|' -f2 "$contrato" | paste -sd, -)
-latencia=61
-parametrosLv2=""
-latenciaLv2=""
-comparar=1
-tolerancia=0
-segundos=3
-entradaDada=""
-ajustes=""
-limite=600
-conservar=0
-instalar=0
+contract="$BUILD/tests/contrato-parametros.txt"
+params=""
+[ -f "$contract" ] && params=$(cut -d'|' -f2 "$contract" | paste -sd, -)
+latency=61
+lv2_params=""
+lv2_latency=""
+compare=1
+tolerance=0
+seconds=3
+given_input=""
+settings=""
+time_limit=600
+keep=0
+install=0
 
-uso() { sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d' | sed 's/^# \{0,1\}//'; }
+usage() { sed -n '2,/^set -euo/p' "${BASH_SOURCE[0]}" | sed '$d' | sed 's/^# \{0,1\}//'; }
 
 while [ $# -gt 0 ]; do
     case "$1" in
-        --runs) corridas=$2; shift 2 ;;
-        --formats) formatos=$2; shift 2 ;;
+        --runs) runs=$2; shift 2 ;;
+        --formats) formats=$2; shift 2 ;;
         --vst3) vst3=$2; shift 2 ;;
-        --vst3-name) nombreVst3=$2; shift 2 ;;
+        --vst3-name) vst3_name=$2; shift 2 ;;
         --lv2) lv2=$2; shift 2 ;;
-        --lv2-uri) uriLv2=$2; shift 2 ;;
-        --params) parametros=$2; shift 2 ;;
-        --latency) latencia=$2; shift 2 ;;
-        --lv2-params) parametrosLv2=$2; shift 2 ;;
-        --lv2-latency) latenciaLv2=$2; shift 2 ;;
-        --no-compare) comparar=0; shift ;;
-        --tolerance) tolerancia=$2; shift 2 ;;
-        --seconds) segundos=$2; shift 2 ;;
-        --input) entradaDada=$2; shift 2 ;;
-        --set) ajustes=$2; shift 2 ;;
-        --timeout) limite=$2; shift 2 ;;
-        --keep) conservar=1; shift ;;
-        --install) instalar=1; shift ;;
-        -h|--help) uso; exit 0 ;;
+        --lv2-uri) lv2_uri=$2; shift 2 ;;
+        --params) params=$2; shift 2 ;;
+        --latency) latency=$2; shift 2 ;;
+        --lv2-params) lv2_params=$2; shift 2 ;;
+        --lv2-latency) lv2_latency=$2; shift 2 ;;
+        --no-compare) compare=0; shift ;;
+        --tolerance) tolerance=$2; shift 2 ;;
+        --seconds) seconds=$2; shift 2 ;;
+        --input) given_input=$2; shift 2 ;;
+        --set) settings=$2; shift 2 ;;
+        --timeout) time_limit=$2; shift 2 ;;
+        --keep) keep=1; shift ;;
+        --install) install=1; shift ;;
+        -h|--help) usage; exit 0 ;;
         *) echo "check.sh: unknown option $1 (see --help)" >&2; exit 2 ;;
     esac
 done
-[ -n "$parametros" ] || { echo "FAIL: no expected parameter names: build the tree ($contrato) or pass --params" >&2; exit 1; }
-parametrosLv2=${parametrosLv2:-$parametros}
-latenciaLv2=${latenciaLv2:-$latencia}
+[ -n "$params" ] || { echo "FAIL: no expected parameter names: build the tree ($contract) or pass --params" >&2; exit 1; }
+lv2_params=${lv2_params:-$params}
+lv2_latency=${lv2_latency:-$latency}
 
-fallos=()
-fallar() {
+failures=()
+fail() {
     echo "FAIL: $*"
-    fallos+=("$*")
+    failures+=("$*")
 }
 
-ahora() { date +%s.%N; }
-transcurrido() { awk -v a="$1" -v b="$(ahora)" 'BEGIN { printf "%.1f", b - a }'; }
+now() { date +%s.%N; }
+elapsed() { awk -v a="$1" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }'; }
 
 if ! command -v ardour7-lua > /dev/null; then
-    if [ "$instalar" != 1 ]; then
+    if [ "$install" != 1 ]; then
         echo "FAIL: ardour7-lua not found; install Debian's ardour or pass --install" >&2
         exit 1
     fi
     sudo=""
     [ "$(id -u)" -ne 0 ] && sudo="sudo"
-    inicioInstalacion=$(ahora)
+    install_start=$(now)
     $sudo apt-get update -qq
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends ardour > /dev/null
-    echo "== installed ardour in $(transcurrido "$inicioInstalacion") s"
+    echo "== installed ardour in $(elapsed "$install_start") s"
 fi
-ESCANER=/usr/lib/ardour7/ardour-vst3-scanner
+SCANNER=/usr/lib/ardour7/ardour-vst3-scanner
 
 # --- private environment ---------------------------------------------------------
-TRABAJO=$(mktemp -d "${TMPDIR:-/tmp}/brasko-ardour.XXXXXX")
-if [ "$conservar" = 1 ]; then
-    trap 'echo "== work folder kept: $TRABAJO"' EXIT
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/brasko-ardour.XXXXXX")
+if [ "$keep" = 1 ]; then
+    trap 'echo "== work folder kept: $WORK"' EXIT
 else
-    trap 'rm -rf "$TRABAJO"' EXIT
+    trap 'rm -rf "$WORK"' EXIT
 fi
-export HOME=$TRABAJO/home
+export HOME=$WORK/home
 export XDG_CONFIG_HOME=$HOME/.config
 export XDG_CACHE_HOME=$HOME/.cache
 export XDG_DATA_HOME=$HOME/.local/share
 export VST3_PATH=$HOME/.vst3
 export LV2_PATH=$HOME/.lv2
 unset JACK_DEFAULT_SERVER ARDOUR_CONFIG_PATH ARDOUR_DATA_PATH
-mkdir -p "$VST3_PATH" "$LV2_PATH" "$XDG_CONFIG_HOME/ardour7/export" "$TRABAJO/corridas"
-cp "$AQUI"/export/*.format "$AQUI"/export/*.preset "$XDG_CONFIG_HOME/ardour7/export/"
+mkdir -p "$VST3_PATH" "$LV2_PATH" "$XDG_CONFIG_HOME/ardour7/export" "$WORK/runs"
+cp "$HERE"/export/*.format "$HERE"/export/*.preset "$XDG_CONFIG_HOME/ardour7/export/"
 
-inicioTotal=$(ahora)
-for formato in $formatos; do
-    case "$formato" in
+total_start=$(now)
+for format in $formats; do
+    case "$format" in
         vst3)
             [ -d "$vst3" ] || { echo "FAIL: VST3 bundle not found: $vst3" >&2; exit 1; }
             cp -r "$vst3" "$VST3_PATH/"
-            copia="$VST3_PATH/$(basename "$vst3")"
+            copy="$VST3_PATH/$(basename "$vst3")"
             # Ardour trusts a scan only if the module is strictly older than its cache
             # entry (whole seconds): a copy scanned in the same second is ignored.
-            find "$copia" -exec touch -h -d "@$(( $(date +%s) - 60 ))" {} +
+            find "$copy" -exec touch -h -d "@$(( $(date +%s) - 60 ))" {} +
             # Ardour only loads VST3 modules its scanner has indexed into the cache.
-            LD_LIBRARY_PATH=/usr/lib/ardour7 "$ESCANER" -q -f "$copia" \
+            LD_LIBRARY_PATH=/usr/lib/ardour7 "$SCANNER" -q -f "$copy" \
                 || { echo "FAIL: ardour-vst3-scanner rejected $vst3" >&2; exit 1; }
             ls "$XDG_CACHE_HOME"/ardour7/vst/*.v3i > /dev/null 2>&1 \
                 || { echo "FAIL: the VST3 scan left no cache entry for $vst3" >&2; exit 1; }
@@ -159,166 +159,166 @@ for formato in $formatos; do
             [ -d "$lv2" ] || { echo "FAIL: LV2 bundle not found: $lv2" >&2; exit 1; }
             cp -r "$lv2" "$LV2_PATH/"
             ;;
-        *) echo "check.sh: unknown format $formato" >&2; exit 2 ;;
+        *) echo "check.sh: unknown format $format" >&2; exit 2 ;;
     esac
 done
 
-ENTRADA=$TRABAJO/entrada.wav
-if [ -n "$entradaDada" ]; then
-    cp "$entradaDada" "$ENTRADA"
-    lectura=$(ardour7-lua "$AQUI/comparar.lua" "$ENTRADA" "$ENTRADA" 2>&1 || true)
-    muestrasEntrada=$(echo "$lectura" | sed -n 's/^samples_a=//p')
-    tasaEntrada=$(echo "$lectura" | sed -n 's/^rate=//p')
-    [ -n "$muestrasEntrada" ] || { echo "FAIL: cannot read $entradaDada" >&2; exit 1; }
+INPUT=$WORK/input.wav
+if [ -n "$given_input" ]; then
+    cp "$given_input" "$INPUT"
+    reading=$(ardour7-lua "$HERE/comparar.lua" "$INPUT" "$INPUT" 2>&1 || true)
+    input_samples=$(echo "$reading" | sed -n 's/^samples_a=//p')
+    input_rate=$(echo "$reading" | sed -n 's/^rate=//p')
+    [ -n "$input_samples" ] || { echo "FAIL: cannot read $given_input" >&2; exit 1; }
 else
-    ardour7-lua "$AQUI/senal.lua" "$ENTRADA" "$segundos" > "$TRABAJO/senal.log" 2>&1 \
-        || { cat "$TRABAJO/senal.log"; echo "FAIL: cannot write the input WAV" >&2; exit 1; }
-    muestrasEntrada=$(sed -n 's/^input_samples=//p' "$TRABAJO/senal.log")
-    tasaEntrada=$(sed -n 's/^input_rate=//p' "$TRABAJO/senal.log")
+    ardour7-lua "$HERE/senal.lua" "$INPUT" "$seconds" > "$WORK/senal.log" 2>&1 \
+        || { cat "$WORK/senal.log"; echo "FAIL: cannot write the input WAV" >&2; exit 1; }
+    input_samples=$(sed -n 's/^input_samples=//p' "$WORK/senal.log")
+    input_rate=$(sed -n 's/^input_rate=//p' "$WORK/senal.log")
 fi
 
 # --- helpers ---------------------------------------------------------------------
-# valor KEY LOG: the value of the last KEY=... line of a run's output.
-valor() { sed -n "s/^$1=//p" "$2" | tail -n 1; }
+# value KEY LOG: the value of the last KEY=... line of a run's output.
+value() { sed -n "s/^$1=//p" "$2" | tail -n 1; }
 
-argumentosPlugin() {
+plugin_args() {
     case "$1" in
-        vst3) echo "format=VST3"; echo "plugin=$nombreVst3" ;;
-        lv2) echo "format=LV2"; echo "plugin=$uriLv2" ;;
+        vst3) echo "format=VST3"; echo "plugin=$vst3_name" ;;
+        lv2) echo "format=LV2"; echo "plugin=$lv2_uri" ;;
     esac
 }
 
-# sesion FORMAT NAME [extra key=value...]: one ardour7-lua run; output in NAME.log,
-# exit status in $estado, wall time in $duracion.
-sesion() {
-    local formato=$1 nombre=$2; shift 2
-    local argumentos=()
-    mapfile -t argumentos < <(argumentosPlugin "$formato")
-    local inicio
-    inicio=$(ahora)
-    estado=0
-    [ -n "$ajustes" ] && argumentos+=("set=$ajustes")
-    timeout -k 10 "$limite" ardour7-lua "$AQUI/sesion.lua" "session=$TRABAJO/corridas/$nombre" \
-        "input=$ENTRADA" "${argumentos[@]}" "$@" > "$TRABAJO/corridas/$nombre.log" 2>&1 || estado=$?
-    duracion=$(transcurrido "$inicio")
+# session FORMAT NAME [extra key=value...]: one ardour7-lua run; output in NAME.log,
+# exit status in $status, wall time in $duration.
+session() {
+    local format=$1 name=$2; shift 2
+    local args=()
+    mapfile -t args < <(plugin_args "$format")
+    local start
+    start=$(now)
+    status=0
+    [ -n "$settings" ] && args+=("set=$settings")
+    timeout -k 10 "$time_limit" ardour7-lua "$HERE/sesion.lua" "session=$WORK/runs/$name" \
+        "input=$INPUT" "${args[@]}" "$@" > "$WORK/runs/$name.log" 2>&1 || status=$?
+    duration=$(elapsed "$start")
 }
 
-nombresOrdenados() { tr ',' '\n' | sed '/^$/d' | LC_ALL=C sort | paste -sd ',' -; }
+sorted_names() { tr ',' '\n' | sed '/^$/d' | LC_ALL=C sort | paste -sd ',' -; }
 
-# juzgar FORMAT RUN LOG: the verdict on one check run.
-juzgar() {
-    local formato=$1 corrida=$2 log=$3
-    local quien="$formato run $corrida"
-    local esperados esperada
-    if [ "$formato" = lv2 ]; then esperados=$parametrosLv2; esperada=$latenciaLv2
-    else esperados=$parametros; esperada=$latencia; fi
+# judge FORMAT RUN LOG: the verdict on one check run.
+judge() {
+    local format=$1 run=$2 log=$3
+    local who="$format run $run"
+    local expected_params expected_latency
+    if [ "$format" = lv2 ]; then expected_params=$lv2_params; expected_latency=$lv2_latency
+    else expected_params=$params; expected_latency=$latency; fi
 
-    if [ "$estado" = 124 ] || [ "$estado" = 137 ]; then
-        fallar "$quien: ardour7-lua did not finish within $limite s (log: $log)"; return
+    if [ "$status" = 124 ] || [ "$status" = 137 ]; then
+        fail "$who: ardour7-lua did not finish within $time_limit s (log: $log)"; return
     fi
-    if [ "$estado" != 0 ]; then
-        local problema
-        problema=$(valor error "$log")
-        fallar "$quien: ardour7-lua exited with status $estado${problema:+ ($problema)}"; return
+    if [ "$status" != 0 ]; then
+        local problem
+        problem=$(value error "$log")
+        fail "$who: ardour7-lua exited with status $status${problem:+ ($problem)}"; return
     fi
-    [ "$(valor closed "$log")" = 1 ] || { fallar "$quien: the session was not closed"; return; }
-    [ "$(valor track_to_master "$log")" = 1 ] || fallar "$quien: the track is not connected to the master bus"
+    [ "$(value closed "$log")" = 1 ] || { fail "$who: the session was not closed"; return; }
+    [ "$(value track_to_master "$log")" = 1 ] || fail "$who: the track is not connected to the master bus"
 
-    local cuenta nombres esperadaCuenta
-    cuenta=$(valor params "$log")
-    nombres=$(sed -n 's/^param\.[0-9]*=//p' "$log" | paste -sd ',' -)
-    esperadaCuenta=$(echo "$esperados" | tr ',' '\n' | sed '/^$/d' | wc -l)
-    if [ "$cuenta" != "$esperadaCuenta" ]; then
-        fallar "$quien: $cuenta parameters ($nombres), expected $esperadaCuenta ($esperados)"
-    elif [ "$(echo "$nombres" | nombresOrdenados)" != "$(echo "$esperados" | nombresOrdenados)" ]; then
-        fallar "$quien: parameters are ($nombres), expected ($esperados)"
+    local count names expected_count
+    count=$(value params "$log")
+    names=$(sed -n 's/^param\.[0-9]*=//p' "$log" | paste -sd ',' -)
+    expected_count=$(echo "$expected_params" | tr ',' '\n' | sed '/^$/d' | wc -l)
+    if [ "$count" != "$expected_count" ]; then
+        fail "$who: $count parameters ($names), expected $expected_count ($expected_params)"
+    elif [ "$(echo "$names" | sorted_names)" != "$(echo "$expected_params" | sorted_names)" ]; then
+        fail "$who: parameters are ($names), expected ($expected_params)"
     fi
 
     local lat
-    lat=$(valor latency "$log")
-    [ "$lat" = "$esperada" ] || fallar "$quien: latency $lat samples, expected $esperada"
-    local latRuta latDespues
-    latRuta=$(valor route_latency "$log")
-    [ "$latRuta" = "$esperada" ] || fallar "$quien: the track's latency is $latRuta samples, expected $esperada"
-    latDespues=$(valor latency_after_roll "$log")
-    [ "$latDespues" = "$esperada" ] || fallar "$quien: latency after rolling is $latDespues samples, expected $esperada"
+    lat=$(value latency "$log")
+    [ "$lat" = "$expected_latency" ] || fail "$who: latency $lat samples, expected $expected_latency"
+    local route_latency latency_after
+    route_latency=$(value route_latency "$log")
+    [ "$route_latency" = "$expected_latency" ] || fail "$who: the track's latency is $route_latency samples, expected $expected_latency"
+    latency_after=$(value latency_after_roll "$log")
+    [ "$latency_after" = "$expected_latency" ] || fail "$who: latency after rolling is $latency_after samples, expected $expected_latency"
 
-    local rodadas
-    rodadas=$(valor rolled_samples "$log")
-    if [ -z "$rodadas" ] || [ "$rodadas" -lt "$muestrasEntrada" ]; then
-        fallar "$quien: the transport rolled ${rodadas:-0} samples, less than the region's $muestrasEntrada"
+    local rolled
+    rolled=$(value rolled_samples "$log")
+    if [ -z "$rolled" ] || [ "$rolled" -lt "$input_samples" ]; then
+        fail "$who: the transport rolled ${rolled:-0} samples, less than the region's $input_samples"
     fi
-    local clave pico
-    for clave in track_peak_db.1 track_peak_db.2 master_peak_db.1 master_peak_db.2; do
-        pico=$(valor "$clave" "$log")
-        if [ -z "$pico" ] || [ "$pico" = -inf ] || awk -v p="$pico" 'BEGIN { exit !(p < -60) }'; then
-            fallar "$quien: no audio flowed (${clave%%_peak*} channel ${clave##*.} peaked at ${pico:-nothing} dBFS)"
+    local key peak
+    for key in track_peak_db.1 track_peak_db.2 master_peak_db.1 master_peak_db.2; do
+        peak=$(value "$key" "$log")
+        if [ -z "$peak" ] || [ "$peak" = -inf ] || awk -v p="$peak" 'BEGIN { exit !(p < -60) }'; then
+            fail "$who: no audio flowed (${key%%_peak*} channel ${key##*.} peaked at ${peak:-nothing} dBFS)"
         fi
     done
 }
 
 # --- check runs ------------------------------------------------------------------
-declare -A estados
-for formato in $formatos; do
-    estados[$formato]=""
-    inicioFormato=$(ahora)
-    for ((i = 1; i <= corridas; i++)); do
-        sesion "$formato" "$formato-$i"
-        estados[$formato]+="$estado "
-        log="$TRABAJO/corridas/$formato-$i.log"
-        echo "== $formato run $i: exit $estado, $duracion s, params $(valor params "$log") + host $(sed -n "s/^host_control=//p" "$log" | paste -sd , -), latency $(valor latency "$log"), peaks $(valor track_peak_db.1 "$log")/$(valor track_peak_db.2 "$log") dBFS"
-        juzgar "$formato" "$i" "$log"
+declare -A statuses
+for format in $formats; do
+    statuses[$format]=""
+    format_start=$(now)
+    for ((i = 1; i <= runs; i++)); do
+        session "$format" "$format-$i"
+        statuses[$format]+="$status "
+        log="$WORK/runs/$format-$i.log"
+        echo "== $format run $i: exit $status, $duration s, params $(value params "$log") + host $(sed -n "s/^host_control=//p" "$log" | paste -sd , -), latency $(value latency "$log"), peaks $(value track_peak_db.1 "$log")/$(value track_peak_db.2 "$log") dBFS"
+        judge "$format" "$i" "$log"
     done
-    echo "== $formato: $corridas runs in $(transcurrido "$inicioFormato") s; exit statuses: ${estados[$formato]}"
+    echo "== $format: $runs runs in $(elapsed "$format_start") s; exit statuses: ${statuses[$format]}"
 done
 
 # --- same sound: export through each format and compare --------------------------
-if [ "$comparar" = 1 ] && [ "$(echo $formatos | wc -w)" -ge 2 ]; then
+if [ "$compare" = 1 ] && [ "$(echo $formats | wc -w)" -ge 2 ]; then
     # sesion.lua exports the region plus its default 0.25 s tail.
-    muestrasExportadas=$(awk -v n="$muestrasEntrada" -v r="$tasaEntrada" 'BEGIN { print n + int(0.25 * r + 0.5) }')
-    declare -A exportados
-    for formato in $formatos; do
-        archivo="$TRABAJO/exportado-$formato.wav"
+    exported_samples=$(awk -v n="$input_samples" -v r="$input_rate" 'BEGIN { print n + int(0.25 * r + 0.5) }')
+    declare -A exported
+    for format in $formats; do
+        file="$WORK/exportado-$format.wav"
         # An export is only judged by its file, and only a missing or short file is
         # retried: the run may crash after writing it.
-        for intento in 1 2 3; do
-            rm -f "$archivo"
-            sesion "$formato" "$formato-export-$intento" roll=0 "export=$archivo"
-            revision=$(ardour7-lua "$AQUI/comparar.lua" "$ENTRADA" "$archivo" 1e9 0 2>&1 || true)
-            largo=$(echo "$revision" | sed -n 's/^samples_b=//p')
-            echo "== $formato export try $intento: exit $estado, $duracion s, ${largo:-no} samples"
-            [ "${largo:-0}" = "$muestrasExportadas" ] && break
+        for attempt in 1 2 3; do
+            rm -f "$file"
+            session "$format" "$format-export-$attempt" roll=0 "export=$file"
+            review=$(ardour7-lua "$HERE/comparar.lua" "$INPUT" "$file" 1e9 0 2>&1 || true)
+            length=$(echo "$review" | sed -n 's/^samples_b=//p')
+            echo "== $format export try $attempt: exit $status, $duration s, ${length:-no} samples"
+            [ "${length:-0}" = "$exported_samples" ] && break
         done
-        if [ "${largo:-0}" != "$muestrasExportadas" ]; then
-            fallar "$formato export: no complete file after 3 tries (${largo:-no} samples, expected $muestrasExportadas)"
+        if [ "${length:-0}" != "$exported_samples" ]; then
+            fail "$format export: no complete file after 3 tries (${length:-no} samples, expected $exported_samples)"
             continue
         fi
         for c in 1 2; do
-            pico=$(echo "$revision" | sed -n "s/^peak_db_b.$c=//p")
-            if [ "$pico" = -inf ] || awk -v p="$pico" 'BEGIN { exit !(p < -60) }'; then
-                fallar "$formato export: channel $c is silent ($pico dBFS)"
+            peak=$(echo "$review" | sed -n "s/^peak_db_b.$c=//p")
+            if [ "$peak" = -inf ] || awk -v p="$peak" 'BEGIN { exit !(p < -60) }'; then
+                fail "$format export: channel $c is silent ($peak dBFS)"
             fi
         done
-        exportados[$formato]=$archivo
+        exported[$format]=$file
     done
-    set -- $formatos
-    if [ -n "${exportados[$1]:-}" ] && [ -n "${exportados[$2]:-}" ]; then
-        resultado=$(ardour7-lua "$AQUI/comparar.lua" "${exportados[$1]}" "${exportados[$2]}" "$tolerancia" 2>&1) \
-            && igual=1 || igual=0
-        echo "$resultado" > "$TRABAJO/comparacion.log"
-        echo "== $1 vs $2 export: max difference $(echo "$resultado" | sed -n 's/^max_abs_diff=//p')" \
-            "($(echo "$resultado" | sed -n 's/^max_abs_diff_db=//p') dB) at sample" \
-            "$(echo "$resultado" | sed -n 's/^max_diff_at=//p'), best offset" \
-            "$(echo "$resultado" | sed -n 's/^best_lag=//p') samples"
-        if [ "$igual" != 1 ]; then
-            fallar "$1 and $2 exports differ: $(echo "$resultado" | sed -n 's/^samples_over_tolerance=//p') samples beyond $tolerancia, first at sample $(echo "$resultado" | sed -n 's/^first_over_tolerance=//p')"
+    set -- $formats
+    if [ -n "${exported[$1]:-}" ] && [ -n "${exported[$2]:-}" ]; then
+        result=$(ardour7-lua "$HERE/comparar.lua" "${exported[$1]}" "${exported[$2]}" "$tolerance" 2>&1) \
+            && same=1 || same=0
+        echo "$result" > "$WORK/comparacion.log"
+        echo "== $1 vs $2 export: max difference $(echo "$result" | sed -n 's/^max_abs_diff=//p')" \
+            "($(echo "$result" | sed -n 's/^max_abs_diff_db=//p') dB) at sample" \
+            "$(echo "$result" | sed -n 's/^max_diff_at=//p'), best offset" \
+            "$(echo "$result" | sed -n 's/^best_lag=//p') samples"
+        if [ "$same" != 1 ]; then
+            fail "$1 and $2 exports differ: $(echo "$result" | sed -n 's/^samples_over_tolerance=//p') samples beyond $tolerance, first at sample $(echo "$result" | sed -n 's/^first_over_tolerance=//p')"
         fi
     fi
 fi
 
-echo "== whole check: $(transcurrido "$inicioTotal") s"
-if [ ${#fallos[@]} -gt 0 ]; then
-    echo "FAILED: ${#fallos[@]} problem(s); first: ${fallos[0]}"
+echo "== whole check: $(elapsed "$total_start") s"
+if [ ${#failures[@]} -gt 0 ]; then
+    echo "FAILED: ${#failures[@]} problem(s); first: ${failures[0]}"
     exit 1
 fi
 echo "PASSED: every Ardour run loaded, measured and closed as expected"

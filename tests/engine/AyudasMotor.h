@@ -37,7 +37,8 @@ namespace pruebas
 
         void procesarBloque (juce::AudioBuffer<float>& b, bool puenteado = false)
         {
-            motor.procesar (b, b.getNumChannels(), ajustes, puenteado, lecturas);
+            motor.procesar (b.getArrayOfWritePointers(), b.getNumChannels(), b.getNumSamples(), ajustes, puenteado,
+                            lecturas);
         }
 
         juce::AudioBuffer<float> procesar (const juce::AudioBuffer<float>& senal, int bloque, bool puenteado = false)

@@ -1,7 +1,6 @@
 // The vector shaper against the scalar definition saturar, bit for bit, over the whole
 // float range.
-#include "engine/Saturacion.h"
-#include "engine/SaturacionVectorial.h"
+#include "AyudasSaturacion.h"
 
 #include "AyudasRutas.h"
 #include "Estres.h"
@@ -21,123 +20,10 @@
 #include <thread>
 #include <vector>
 
+using namespace pruebas_saturacion;
+
 namespace
 {
-    // The vector paths evaluate tanh with the operations of GNU libc's tanhf, so against a
-    // scalar saturar built on that library they must give the same bits. Elsewhere std::tanh
-    // is another library's, and where this file's saturar may be compiled with fused
-    // multiply-adds it rounds differently: a few units in the last place of values up to 1.25.
-   #if defined(__GLIBC__) && ! defined(__FP_FAST_FMAF)
-    constexpr bool mismosBits = true;
-   #else
-    constexpr bool mismosBits = false;
-   #endif
-    constexpr float toleranciaOtraBiblioteca = 4.0e-7f;
-
-    float desdeBits (std::uint32_t bits)
-    {
-        float f;
-        std::memcpy (&f, &bits, sizeof f);
-        return f;
-    }
-
-    std::uint32_t bitsDe (float f)
-    {
-        std::uint32_t bits;
-        std::memcpy (&bits, &f, sizeof bits);
-        return bits;
-    }
-
-    // The path's value against saturar's: the same bits (NaN with the same payload), or
-    // close enough where the scalar tanh is not the one the vector paths replicate.
-    bool coincide (float vectorial, float escalar)
-    {
-        if (bitsDe (vectorial) == bitsDe (escalar))
-            return true;
-
-        if (mismosBits)
-            return false;
-
-        return std::isfinite (vectorial) && std::abs (vectorial - escalar) <= toleranciaOtraBiblioteca;
-    }
-
-    std::string describir (float x)
-    {
-        char texto[64];
-        std::snprintf (texto, sizeof texto, "%.9g (0x%08x)", (double) x, (unsigned) bitsDe (x));
-        return texto;
-    }
-
-    // Every y[i] against saturar (x[i], caracterDe (i)); the largest finite difference is
-    // kept in `peor`. Stops at the first mismatch and says where.
-    ::testing::AssertionResult igualQueSaturar (const std::vector<float>& x, const std::vector<float>& y,
-                                                const std::function<float (size_t)>& caracterDe, float& peor)
-    {
-        for (size_t i = 0; i < x.size(); ++i)
-        {
-            const float c = caracterDe (i);
-            const float esperado = saturar (x[i], c);
-
-            if (! coincide (y[i], esperado))
-                return ::testing::AssertionFailure() << "x = " << describir (x[i]) << ", c = " << c << ": "
-                                                     << describir (y[i]) << " instead of " << describir (esperado);
-
-            if (std::isfinite (esperado))
-                peor = std::max (peor, std::abs (y[i] - esperado));
-        }
-
-        return ::testing::AssertionSuccess();
-    }
-
-    // Distance in representable floats.
-    std::int64_t ulps (float a, float b)
-    {
-        auto orden = [] (float f)
-        {
-            std::int32_t i;
-            std::memcpy (&i, &f, sizeof i);
-            return i < 0 ? (std::int64_t) std::numeric_limits<std::int32_t>::min() - i : (std::int64_t) i;
-        };
-
-        return std::llabs (orden (a) - orden (b));
-    }
-
-    // Every paso-th float from 0 up to 64 with both signs, and the values that must not
-    // break anything: zeros, subnormals, the largest floats, infinities, NaN.
-    std::vector<float> entradasDePrueba (std::uint32_t paso)
-    {
-        std::vector<float> x;
-        const auto limite = (std::uint32_t) 0x42800000;   // 64.0f
-
-        for (std::uint32_t bits = 0; bits <= limite; bits += paso)
-        {
-            x.push_back (desdeBits (bits));
-            x.push_back (-desdeBits (bits));
-        }
-
-        const float inf = std::numeric_limits<float>::infinity();
-        for (const float v : { 0.0f, 1.0e-40f, 1.0e-30f, 0.25f, 1.0f, 100.0f, 1.0e4f, 1.0e30f,
-                               std::numeric_limits<float>::max(), inf, std::numeric_limits<float>::quiet_NaN() })
-        {
-            x.push_back (v);
-            x.push_back (-v);
-        }
-
-        return x;
-    }
-
-    std::vector<float> caracteresDePrueba()
-    {
-        std::vector<float> c;
-        for (int i = 0; i <= 100; ++i)
-            c.push_back ((float) i / 100.0f);
-
-        // The pivot and its neighbours: the half is chosen with c <= 0.5.
-        c.push_back (std::nextafter (0.5f, 0.0f));
-        c.push_back (std::nextafter (0.5f, 1.0f));
-        return c;
-    }
-
     class SaturacionVectorialPorRuta : public ::testing::TestWithParam<RutaSimd>
     {
     };
@@ -163,97 +49,6 @@ TEST_P (SaturacionVectorialPorRuta, IgualQueSaturarEnTodoElRango)
     }
 
     std::printf ("  [%s] steady shaper: max |vector - saturar| = %.3g\n", nombreRuta (GetParam()), (double) peor);
-}
-
-// Every float with |x| <= 40 (beyond that every tanh is +-1), on every path this CPU runs,
-// against saturar bit for bit. The character changes from one stretch of 2^16 floats to the
-// next: every other stretch at 0, where the curve is tanh (x) itself and all of its bits
-// show, the others through the list of both halves. In builds without optimisation (the
-// sanitizer stage) a stride keeps the run short.
-TEST (SaturacionVectorialExhaustiva, CadaFloatHasta40IgualBitABitQueSaturar)
-{
-   #if defined(__OPTIMIZE__)
-    constexpr std::uint32_t paso = 1;
-   #else
-    constexpr std::uint32_t paso = 1021;
-   #endif
-    constexpr std::uint32_t limite = 0x42200000;   // 40.0f
-    constexpr std::uint32_t tramo = 1u << 16;      // x per stretch, per sign
-
-    std::vector<RutaSimd> rutas;
-    for (const auto ruta : todasLasRutas)
-        if (ruta != RutaSimd::escalar && rutaDisponible (ruta))
-            rutas.push_back (ruta);
-
-    if (rutas.empty())
-        GTEST_SKIP() << "no vector path is compiled in or supported here";
-
-    const auto caracteres = caracteresDePrueba();
-
-    struct Resultado
-    {
-        std::uint64_t comparados = 0;
-        std::vector<std::uint64_t> distintos;
-        std::vector<std::string> primeros;
-    };
-
-    // Every other stretch each, on two threads: saturar costs about 20 ns a call.
-    auto barrer = [&] (std::uint32_t primerTramo, std::uint32_t saltoTramos, Resultado& r)
-    {
-        r.distintos.assign (rutas.size(), 0);
-        std::vector<float> x, esperado, y;
-
-        for (std::uint64_t inicio = (std::uint64_t) primerTramo * tramo * paso; inicio <= limite;
-             inicio += (std::uint64_t) saltoTramos * tramo * paso)
-        {
-            x.clear();
-            for (std::uint64_t bits = inicio; bits <= limite && bits < inicio + (std::uint64_t) tramo * paso; bits += paso)
-            {
-                x.push_back (desdeBits ((std::uint32_t) bits));
-                x.push_back (-desdeBits ((std::uint32_t) bits));
-            }
-
-            const auto numeroTramo = (size_t) (inicio / ((std::uint64_t) tramo * paso));
-            const float c = numeroTramo % 2 == 0 ? 0.0f : caracteres[(numeroTramo / 2) % caracteres.size()];
-
-            esperado.resize (x.size());
-            for (size_t i = 0; i < x.size(); ++i)
-                esperado[i] = saturar (x[i], c);
-
-            for (size_t k = 0; k < rutas.size(); ++k)
-            {
-                y = x;
-                SaturacionVectorial (rutas[k]).saturarBloque (y.data(), (int) y.size(), 1.0f, c);
-
-                for (size_t i = 0; i < x.size(); ++i)
-                    if (! coincide (y[i], esperado[i]) && r.distintos[k]++ < 3)
-                        r.primeros.push_back (std::string (nombreRuta (rutas[k])) + ": x = " + describir (x[i])
-                                              + ", c = " + std::to_string (c) + ": " + describir (y[i])
-                                              + " instead of " + describir (esperado[i]));
-            }
-
-            r.comparados += x.size();
-        }
-    };
-
-    Resultado resultados[2];
-    std::thread otro (barrer, 1u, 2u, std::ref (resultados[1]));
-    barrer (0u, 2u, resultados[0]);
-    otro.join();
-
-    const auto comparados = resultados[0].comparados + resultados[1].comparados;
-    for (size_t k = 0; k < rutas.size(); ++k)
-    {
-        const auto distintos = resultados[0].distintos[k] + resultados[1].distintos[k];
-        EXPECT_EQ (distintos, 0u) << nombreRuta (rutas[k]) << ": " << distintos << " of " << comparados << " values differ";
-        std::printf ("  [%s] %s float with |x| <= 40: %llu of %llu differ from saturar\n",
-                     nombreRuta (rutas[k]), paso == 1 ? "every" : "a stride of every 1021st", (unsigned long long) distintos,
-                     (unsigned long long) comparados);
-    }
-
-    for (const auto& r : resultados)
-        for (const auto& texto : r.primeros)
-            ADD_FAILURE() << texto;
 }
 
 // With flush-to-zero and denormals-are-zero on, as the engine runs: subnormal and tiny

@@ -126,4 +126,24 @@ namespace pruebas_editor
             && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= tolerancia
             && std::abs ((int) a.getAlpha() - (int) b.getAlpha()) <= tolerancia;
     }
+
+    // Everything the processor tells the host, in order.
+    struct EscuchaHost : juce::AudioProcessorListener
+    {
+        std::vector<juce::String> sucesos;
+
+        void audioProcessorParameterChanged (juce::AudioProcessor*, int indice, float valor) override
+        {
+            sucesos.push_back ("valor " + juce::String (indice) + " " + juce::String (valor, 4));
+        }
+        void audioProcessorChanged (juce::AudioProcessor*, const ChangeDetails&) override {}
+        void audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int indice) override
+        {
+            sucesos.push_back ("inicio " + juce::String (indice));
+        }
+        void audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int indice) override
+        {
+            sucesos.push_back ("fin " + juce::String (indice));
+        }
+    };
 }

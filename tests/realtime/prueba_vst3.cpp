@@ -171,6 +171,134 @@ namespace
         std::vector<Descriptor> descriptores;
         std::vector<Temporizador> temporizadores;
     };
+
+    // The framework's bypass parameter, 0 when there is none.
+    Vst::ParamID idDeBypass (Vst::IEditController& controlador)
+    {
+        for (int32 i = 0; i < controlador.getParameterCount(); ++i)
+        {
+            Vst::ParameterInfo info;
+            if (controlador.getParameterInfo (i, info) == kResultOk && (info.flags & Vst::ParameterInfo::kIsBypass) != 0)
+                return info.id;
+        }
+
+        return 0;
+    }
+
+    // Prepared as hosts prepare it: stereo in and out, real time, processing.
+    void preparar (Vst::IComponent& componente, Vst::IAudioProcessor& procesador)
+    {
+        Vst::SpeakerArrangement estereo = Vst::SpeakerArr::kStereo;
+        procesador.setBusArrangements (&estereo, 1, &estereo, 1);
+        componente.activateBus (Vst::kAudio, Vst::kInput, 0, true);
+        componente.activateBus (Vst::kAudio, Vst::kOutput, 0, true);
+        Vst::ProcessSetup ajustes { Vst::kRealtime, Vst::kSample32, maximo, frecuencia };
+        ASSERT_EQ (procesador.setupProcessing (ajustes), kResultOk);
+        ASSERT_EQ (componente.setActive (true), kResultOk);
+        procesador.setProcessing (true);
+    }
+
+    // Its window, open in a window of ours while everything else runs, closed as hosts
+    // close it.
+    struct VistaVst3
+    {
+        ~VistaVst3() { cerrar(); }
+
+        void cerrar()
+        {
+            if (vista != nullptr)
+            {
+                vista->removed();
+                vista->release();
+                vista = nullptr;
+            }
+        }
+
+        void abrir (Vst::IEditController& controlador, tiempo_real::VentanaX11& ventana)
+        {
+            vista = controlador.createView (Vst::ViewType::kEditor);
+            ASSERT_NE (vista, nullptr);
+            vista->setFrame (&marco);
+            ASSERT_EQ (vista->attached ((void*) ventana.id(), kPlatformTypeX11EmbedWindowID), kResultOk);
+            EXPECT_TRUE (marco.tieneDescriptores()) << "the window took no part of the host's run loop";
+        }
+
+        IPlugView* vista = nullptr;
+        Marco marco;
+    };
+
+    // Stopped and released as hosts stop it after closing the window.
+    void detener (Vst::IComponent& componente, Vst::IAudioProcessor& procesador)
+    {
+        procesador.setProcessing (false);
+        componente.setActive (false);
+        procesador.release();
+    }
+
+    // The state given back to the component and the controller, as hosts do on loading.
+    void devolverEstado (Vst::IComponent& componente, Vst::IEditController& controlador, Flujo& estado)
+    {
+        estado.posicion = 0;
+        componente.setState (&estado);
+        estado.posicion = 0;
+        controlador.setComponentState (&estado);
+    }
+
+    // The audio thread's work on one block: a test signal, the automation's changes (the
+    // six parameters' numbers from the contract, and the bypass), one process call.
+    // Everything it touches exists before the audio thread starts.
+    class BloquesVst3
+    {
+    public:
+        BloquesVst3 (Vst::IAudioProcessor& p, Vst::ParamID bypass) : procesador (p), idBypass (bypass)
+        {
+            for (int i = 0; i < contrato::numParametros; ++i)
+                ids[(size_t) i] = contrato::parametros[i].idVst3;
+            busEntrada.numChannels = busSalida.numChannels = 2;
+            busEntrada.channelBuffers32 = busSalida.channelBuffers32 = canales.data();
+        }
+
+        void correr (uint32_t n, tiempo_real::Automatizacion& automatizacion) noexcept
+        {
+            for (uint32_t i = 0; i < n; ++i)
+                izquierda[i] = derecha[i] = 0.5f * (float) ((i * 37 + n) % 200) / 100.0f - 0.5f;
+
+            cambios.usadas = 0;
+            int32 indice = 0;
+            automatizacion.tomar ([&] (int i, float plano)
+            {
+                const auto& p = contrato::parametros[i];
+                if (auto* cola = cambios.addParameterData (ids[(size_t) i], indice))
+                    cola->addPoint (0, (plano - p.minimo) / (p.maximo - p.minimo), indice);
+            });
+            if (auto* cola = cambios.addParameterData (idBypass, indice))
+                cola->addPoint (0, automatizacion.puenteado() ? 1.0 : 0.0, indice);
+
+            cambiosSalida.usadas = 0;
+            Vst::ProcessData datos;
+            datos.processMode = Vst::kRealtime;
+            datos.symbolicSampleSize = Vst::kSample32;
+            datos.numSamples = (int32) n;
+            datos.numInputs = datos.numOutputs = 1;
+            datos.inputs = &busEntrada;
+            datos.outputs = &busSalida;
+            datos.inputParameterChanges = &cambios;
+            datos.outputParameterChanges = &cambiosSalida;
+            procesador.process (datos);
+            muestras += n;
+        }
+
+        std::array<Vst::ParamID, contrato::numParametros> ids {};
+        std::atomic<long> muestras { 0 };
+
+    private:
+        Vst::IAudioProcessor& procesador;
+        const Vst::ParamID idBypass;
+        std::vector<float> izquierda = std::vector<float> (maximo), derecha = std::vector<float> (maximo);
+        std::array<float*, 2> canales { izquierda.data(), derecha.data() };
+        Vst::AudioBusBuffers busEntrada {}, busSalida {};
+        Cambios cambios, cambiosSalida;
+    };
 }
 
 TEST (TiempoReal, Vst3)
@@ -182,92 +310,33 @@ TEST (TiempoReal, Vst3)
     vst3_directo::Modulo modulo (BRASKO_VST3_BINARIO);
     auto* componente = modulo.componente;
     auto* controlador = modulo.controlador;
-
-    // The six parameters' numbers from the contract, and the framework's bypass.
-    std::array<Vst::ParamID, contrato::numParametros> ids {};
-    for (int i = 0; i < contrato::numParametros; ++i)
-        ids[(size_t) i] = contrato::parametros[i].idVst3;
-    Vst::ParamID idBypass = 0;
-    for (int32 i = 0; i < controlador->getParameterCount(); ++i)
-    {
-        Vst::ParameterInfo info;
-        if (controlador->getParameterInfo (i, info) == kResultOk && (info.flags & Vst::ParameterInfo::kIsBypass) != 0)
-            idBypass = info.id;
-    }
+    const auto idBypass = idDeBypass (*controlador);
     ASSERT_NE (idBypass, 0u);
 
-    // Prepared as hosts prepare it.
     auto* procesador = pedir<Vst::IAudioProcessor> (componente, Vst::IAudioProcessor::iid);
     ASSERT_NE (procesador, nullptr);
-    Vst::SpeakerArrangement estereo = Vst::SpeakerArr::kStereo;
-    procesador->setBusArrangements (&estereo, 1, &estereo, 1);
-    componente->activateBus (Vst::kAudio, Vst::kInput, 0, true);
-    componente->activateBus (Vst::kAudio, Vst::kOutput, 0, true);
-    Vst::ProcessSetup ajustes { Vst::kRealtime, Vst::kSample32, maximo, frecuencia };
-    ASSERT_EQ (procesador->setupProcessing (ajustes), kResultOk);
-    ASSERT_EQ (componente->setActive (true), kResultOk);
-    procesador->setProcessing (true);
+    ASSERT_NO_FATAL_FAILURE (preparar (*componente, *procesador));
 
-    // Its window, open in a window of ours, while everything else runs.
     tiempo_real::VentanaX11 ventana (860, 450);
     ASSERT_TRUE (ventana.valida()) << "no X display";
-    auto* vista = controlador->createView (Vst::ViewType::kEditor);
-    ASSERT_NE (vista, nullptr);
-    Marco marco;
-    vista->setFrame (&marco);
-    ASSERT_EQ (vista->attached ((void*) ventana.id(), kPlatformTypeX11EmbedWindowID), kResultOk);
-    EXPECT_TRUE (marco.tieneDescriptores()) << "the window took no part of the host's run loop";
+    VistaVst3 vista;
+    ASSERT_NO_FATAL_FAILURE (vista.abrir (*controlador, ventana));
 
     Flujo estado;
     ASSERT_EQ (componente->getState (&estado), kResultOk);
 
-    // Everything the audio thread touches exists before it starts.
     const auto bloques = tiempo_real::bloques (maximo);
-    std::vector<float> izquierda (maximo), derecha (maximo);
-    std::array<float*, 2> canales { izquierda.data(), derecha.data() };
-    Vst::AudioBusBuffers busEntrada {}, busSalida {};
-    busEntrada.numChannels = busSalida.numChannels = 2;
-    busEntrada.channelBuffers32 = busSalida.channelBuffers32 = canales.data();
-    Cambios cambios, cambiosSalida;
+    BloquesVst3 audio (*procesador, idBypass);
     std::atomic<bool> terminado { false }, basta { false };
-    std::atomic<long> muestras { 0 };
 
     {
         tiempo_real::Automatizacion automatizacion;
 
-        std::thread audio ([&]
+        std::thread hilo ([&]
         {
             for (int vuelta = 0; vuelta < 2 || ! basta; ++vuelta)
                 for (const auto n : bloques)
-                    tiempo_real::enTiempoReal ([&]
-                    {
-                        for (uint32_t i = 0; i < n; ++i)
-                            izquierda[i] = derecha[i] = 0.5f * (float) ((i * 37 + n) % 200) / 100.0f - 0.5f;
-
-                        cambios.usadas = 0;
-                        int32 indice = 0;
-                        automatizacion.tomar ([&] (int i, float plano)
-                        {
-                            const auto& p = contrato::parametros[i];
-                            if (auto* cola = cambios.addParameterData (ids[(size_t) i], indice))
-                                cola->addPoint (0, (plano - p.minimo) / (p.maximo - p.minimo), indice);
-                        });
-                        if (auto* cola = cambios.addParameterData (idBypass, indice))
-                            cola->addPoint (0, automatizacion.puenteado() ? 1.0 : 0.0, indice);
-
-                        cambiosSalida.usadas = 0;
-                        Vst::ProcessData datos;
-                        datos.processMode = Vst::kRealtime;
-                        datos.symbolicSampleSize = Vst::kSample32;
-                        datos.numSamples = (int32) n;
-                        datos.numInputs = datos.numOutputs = 1;
-                        datos.inputs = &busEntrada;
-                        datos.outputs = &busSalida;
-                        datos.inputParameterChanges = &cambios;
-                        datos.outputParameterChanges = &cambiosSalida;
-                        procesador->process (datos);
-                        muestras += n;
-                    });
+                    tiempo_real::enTiempoReal ([&] { audio.correr (n, automatizacion); });
 
             terminado = true;
         });
@@ -278,28 +347,21 @@ TEST (TiempoReal, Vst3)
         std::mt19937 azar (33);
         ventana.bucle ([&] { return terminado.load(); }, [&]
         {
-            marco.atender();
+            vista.marco.atender();
             basta = pasos >= tiempo_real::pasosDeVentana;
-            controlador->setParamNormalized (ids[azar() % ids.size()], std::uniform_real_distribution<double> (0.0, 1.0) (azar));
+            controlador->setParamNormalized (audio.ids[azar() % audio.ids.size()],
+                                             std::uniform_real_distribution<double> (0.0, 1.0) (azar));
 
             if (++pasos % 20 == 0)
-            {
-                estado.posicion = 0;
-                componente->setState (&estado);
-                estado.posicion = 0;
-                controlador->setComponentState (&estado);
-            }
+                devolverEstado (*componente, *controlador, estado);
         });
 
-        audio.join();
+        hilo.join();
         EXPECT_GT (automatizacion.cambios(), 100);
     }
 
-    EXPECT_GE (muestras.load(), 2 * std::accumulate (bloques.begin(), bloques.end(), 0L));
+    EXPECT_GE (audio.muestras.load(), 2 * std::accumulate (bloques.begin(), bloques.end(), 0L));
 
-    vista->removed();
-    vista->release();
-    procesador->setProcessing (false);
-    componente->setActive (false);
-    procesador->release();
+    vista.cerrar();
+    detener (*componente, *procesador);
 }

@@ -87,14 +87,9 @@ namespace graficos
             return utf8 (entero < 0 ? "−" : "") + juce::String (std::abs (entero));
         }
 
-        void panel (juce::Graphics& g, const EstiloBrasko& estilo, juce::Rectangle<float> zona, const juce::String& titulo,
-                    const Analisis& a)
+        // Frequency lines at 100 Hz, 1 kHz and 10 kHz, level lines every 20 dB, labelled.
+        void rejilla (juce::Graphics& g, juce::Rectangle<float> area, const Escala& x, const Escala& y)
         {
-            const auto area = marco (g, estilo, zona, titulo).withTrimmedLeft (30.0f).withTrimmedBottom (16.0f);
-            const Escala x { 20.0, 20000.0, area.getX(), area.getRight(), true };
-            const Escala y { dbMinimo, 0.0, area.getBottom(), area.getY() };
-            g.setFont (estilo.fuente (10.0f, 0));
-
             for (const auto& [hz, texto] : { std::pair (100.0, "100"), std::pair (1000.0, "1k"), std::pair (10000.0, "10k") })
             {
                 g.setColour (colorBlanco.withAlpha (0.1f));
@@ -112,8 +107,11 @@ namespace graficos
                 g.drawText (db ((float) nivel), juce::Rectangle<float> (area.getX() - 32.0f, y (nivel) - 6.0f, 28.0f, 12.0f),
                             juce::Justification::centredRight, false);
             }
+        }
 
-            // The loudest bin under each pixel column: the peaks stay whole however narrow.
+        // The loudest bin under each pixel column: the peaks stay whole however narrow.
+        juce::Path trazoDelEspectro (juce::Rectangle<float> area, const Escala& y, const Analisis& a)
+        {
             const auto hzPorBin = frecuencia / tamanoFft;
             juce::Path trazo;
             for (int columna = 0; columna < (int) area.getWidth(); ++columna)
@@ -128,11 +126,14 @@ namespace graficos
                 columna == 0 ? trazo.startNewSubPath (punto) : trazo.lineTo (punto);
             }
 
-            g.setColour (colorAmarillo);
-            g.strokePath (trazo, juce::PathStrokeType (1.4f));
+            return trazo;
+        }
 
-            // Each harmonic's dot carries its order; the levels are listed at the top right,
-            // where the harmonics sit too close together on a log axis to carry them.
+        // Each harmonic's dot carries its order; the levels are listed at the top right,
+        // where the harmonics sit too close together on a log axis to carry them.
+        void armonicos (juce::Graphics& g, const EstiloBrasko& estilo, juce::Rectangle<float> area, const Escala& x,
+                        const Escala& y, const Analisis& a)
+        {
             auto lista = juce::Rectangle<float> (area.getRight() - 78.0f, area.getY() + 2.0f, 76.0f, 12.0f);
             for (const auto& [orden, nivel] : a.armonicos)
             {
@@ -151,6 +152,20 @@ namespace graficos
                 g.drawText (juce::String (orden), juce::Rectangle<float> (px - 8.0f, py - 15.0f, 16.0f, 11.0f),
                             juce::Justification::centred, false);
             }
+        }
+
+        void panel (juce::Graphics& g, const EstiloBrasko& estilo, juce::Rectangle<float> zona, const juce::String& titulo,
+                    const Analisis& a)
+        {
+            const auto area = marco (g, estilo, zona, titulo).withTrimmedLeft (30.0f).withTrimmedBottom (16.0f);
+            const Escala x { 20.0, 20000.0, area.getX(), area.getRight(), true };
+            const Escala y { dbMinimo, 0.0, area.getBottom(), area.getY() };
+            g.setFont (estilo.fuente (10.0f, 0));
+            rejilla (g, area, x, y);
+
+            g.setColour (colorAmarillo);
+            g.strokePath (trazoDelEspectro (area, y, a), juce::PathStrokeType (1.4f));
+            armonicos (g, estilo, area, x, y, a);
         }
     }
 

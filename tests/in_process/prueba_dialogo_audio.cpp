@@ -1,5 +1,6 @@
 // The standalone app's audio settings dialog, built in-process.
 #include "app/DialogoAudio.h"
+#include "app/TraduccionMarco.h"
 #include "AyudasAutonoma.h"
 
 #include <gtest/gtest.h>

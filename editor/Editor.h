@@ -3,6 +3,7 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 
 #include "editor/Cabecera.h"
+#include "editor/MarcaFoco.h"
 #include "editor/PanelCaracter.h"
 #include "editor/PanelDrive.h"
 #include "editor/PanelSalida.h"
@@ -15,8 +16,15 @@ class Procesador;
 // The plug-in's window: 860 x 450, fixed, in five parts (editor/Disposicion.h). It
 // paints the background, and it reaches the processor only through the parameter tree
 // and the three published readings, which it polls about 30 times a second.
+//
+// From the keyboard: Tab and Shift+Tab go round the controls in the window's reading
+// order (disposicion::orden); the control they reach shows the focus mark until the
+// mouse is pressed in the window. A click on the window's background gives it the
+// keyboard (no control, no mark); a click on a control moves the keyboard to it only
+// when the window has the keyboard already, so a mouse user's keys stay the host's.
 class Editor : public juce::AudioProcessorEditor,
-               public juce::Timer
+               public juce::Timer,
+               private juce::FocusChangeListener
 {
 public:
     explicit Editor (Procesador&);
@@ -27,10 +35,17 @@ public:
 
     void timerCallback() override;
 
+    bool keyPressed (const juce::KeyPress&) override;
+    void mouseDown (const juce::MouseEvent&) override;
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
+
     using EnlaceLogo = ::EnlaceLogo;
 
 private:
     void dibujarFondo (juce::Graphics&);
+
+    void globalFocusChanged (juce::Component*) override;
+    void mostrarMarca();
 
     // While the window is on screen the tick rides on the display's vertical blank, which
     // the framework wakes up for anyway; the timer then only watches, twice a second, for
@@ -47,6 +62,8 @@ private:
     PanelDrive panelDrive;
     PanelSalida panelSalida;
     Pie pie;
+    MarcaFoco marca;
+    bool conTeclado = false;   // the keyboard moved the focus, and the mouse has not been pressed since
 
     juce::Image texturaFondo;
     float escalaTextura = 1.0f;

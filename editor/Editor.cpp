@@ -146,37 +146,48 @@ bool Editor::keyPressed (const juce::KeyPress& tecla)
     return true;
 }
 
-// Every press of the mouse in the window, on any part of it.
-void Editor::mouseDown (const juce::MouseEvent& e)
+// Every press of the mouse in the window, on any part of it: a control the keyboard was
+// on gives the keyboard back to the window.
+void Editor::mouseDown (const juce::MouseEvent&)
 {
     conTeclado = false;
+    ultimaPulsacion = juce::Time::getMillisecondCounterHiRes();
 
-    if (hasKeyboardFocus (true))
+    if (hasKeyboardFocus (true) && ! hasKeyboardFocus (false))
+        grabKeyboardFocus();
+
+    mostrarMarca();
+}
+
+// A control can get the keyboard other than by Tab: a screen reader moves it there, or
+// the framework hands it back to the control that had it when the window comes to the
+// front again. The latter, right after a press of the mouse, is the mouse's doing, and the
+// mouse gives no control the keyboard; the others show the mark.
+void Editor::globalFocusChanged (juce::Component* foco)
+{
+    if (esControl (foco) && ! conTeclado)
     {
-        RecorridoTeclado recorrido (*this);
-        const auto enOrden = recorrido.getAllComponents (this);
+        if (juce::Time::getMillisecondCounterHiRes() - ultimaPulsacion < 1000.0)
+        {
+            grabKeyboardFocus();
+            return;
+        }
 
-        for (auto* c = e.eventComponent; c != nullptr && c != this; c = c->getParentComponent())
-            if (std::find (enOrden.begin(), enOrden.end(), c) != enOrden.end())
-            {
-                c->grabKeyboardFocus();
-                break;
-            }
+        conTeclado = true;
     }
 
     mostrarMarca();
 }
 
-void Editor::globalFocusChanged (juce::Component*)
+bool Editor::esControl (juce::Component* c) const
 {
-    mostrarMarca();
+    return c != nullptr && c != this && isParentOf (c) && c->getExplicitFocusOrder() > 0;
 }
 
 void Editor::mostrarMarca()
 {
     auto* foco = juce::Component::getCurrentlyFocusedComponent();
-    const bool control = foco != nullptr && foco != this && isParentOf (foco) && foco->getExplicitFocusOrder() > 0;
-    marca.seguir (conTeclado && control ? foco : nullptr);
+    marca.seguir (conTeclado && esControl (foco) ? foco : nullptr);
 }
 
 void Editor::buscarControles (juce::Component& padre)

@@ -18,10 +18,10 @@ class Procesador;
 // and the three published readings, which it polls about 30 times a second.
 //
 // From the keyboard: Tab and Shift+Tab go round the controls in the window's reading
-// order (disposicion::orden); the control they reach shows the focus mark until the
-// mouse is pressed in the window. A click on the window's background gives it the
-// keyboard (no control, no mark); a click on a control moves the keyboard to it only
-// when the window has the keyboard already, so a mouse user's keys stay the host's.
+// order (disposicion::orden), and the control they reach shows the focus mark. A press
+// of the mouse never gives a control the keyboard: it gives it to the window itself (no
+// control, no mark), so that a key meant for the host (Space for its transport) never
+// presses, unseen, a control the mouse used.
 class Editor : public juce::AudioProcessorEditor,
                public juce::Timer,
                private juce::FocusChangeListener
@@ -45,6 +45,7 @@ private:
     void dibujarFondo (juce::Graphics&);
 
     void globalFocusChanged (juce::Component*) override;
+    bool esControl (juce::Component*) const;
     void mostrarMarca();
 
     // While the window is on screen the tick rides on the display's vertical blank, which
@@ -64,6 +65,7 @@ private:
     Pie pie;
     MarcaFoco marca;
     bool conTeclado = false;   // the keyboard moved the focus, and the mouse has not been pressed since
+    double ultimaPulsacion = -1.0e9;
 
     juce::Image texturaFondo;
     float escalaTextura = 1.0f;

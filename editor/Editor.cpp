@@ -6,6 +6,7 @@ namespace
 {
     constexpr double periodoTick = 33.0;      // the refresh tick, about 30 a second
     constexpr int periodoVigilancia = 500;    // the timer's period while the display paces the tick
+    constexpr double plazoTrasClic = 1000.0;  // ms after a press of the mouse in which a refocus is the mouse's doing
 
     // The keyboard's way round the window: its controls in their reading order, round
     // and round. From the window itself (nothing focused) forward is the first control
@@ -167,7 +168,7 @@ void Editor::globalFocusChanged (juce::Component* foco)
 {
     if (esControl (foco) && ! conTeclado)
     {
-        if (juce::Time::getMillisecondCounterHiRes() - ultimaPulsacion < 1000.0)
+        if (juce::Time::getMillisecondCounterHiRes() - ultimaPulsacion < plazoTrasClic)
         {
             grabKeyboardFocus();
             return;

@@ -180,6 +180,27 @@ void Editor::globalFocusChanged (juce::Component* foco)
     mostrarMarca();
 }
 
+void Editor::focusOfChildComponentChanged (FocusChangeType)
+{
+    if (auto* foco = juce::Component::getCurrentlyFocusedComponent(); esControl (foco))
+    {
+        ultimoControl = foco;
+        momentoUltimoControl = juce::Time::getMillisecondCounterHiRes();
+    }
+}
+
+// When the native window gets the focus, the framework gives it to the window itself,
+// even when a control asked for it (a screen reader moving to it while the window was in
+// the background): that control keeps it, unless the mouse did it.
+void Editor::focusGained (FocusChangeType causa)
+{
+    const auto ahora = juce::Time::getMillisecondCounterHiRes();
+
+    if (causa == focusChangedDirectly && ultimoControl != nullptr && ahora - momentoUltimoControl < plazoTrasClic
+        && ahora - ultimaPulsacion >= plazoTrasClic)
+        ultimoControl->grabKeyboardFocus();
+}
+
 bool Editor::esControl (juce::Component* c) const
 {
     return c != nullptr && c != this && isParentOf (c) && c->getExplicitFocusOrder() > 0;

@@ -37,6 +37,8 @@ public:
 
     bool keyPressed (const juce::KeyPress&) override;
     void mouseDown (const juce::MouseEvent&) override;
+    void focusGained (FocusChangeType) override;
+    void focusOfChildComponentChanged (FocusChangeType) override;
     std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     using EnlaceLogo = ::EnlaceLogo;
@@ -66,6 +68,8 @@ private:
     MarcaFoco marca;
     bool conTeclado = false;   // the keyboard moved the focus, and the mouse has not been pressed since
     double ultimaPulsacion = -1.0e9;
+    juce::Component::SafePointer<juce::Component> ultimoControl;   // the last control the keyboard came to from outside, and when
+    double momentoUltimoControl = -1.0e9;
 
     juce::Image texturaFondo;
     float escalaTextura = 1.0f;

@@ -269,3 +269,36 @@ TEST (TecladoReal, LaMarcaSoloDondeLlevoElTeclado)
     EXPECT_EQ (v.enfocado(), identidad::hostFabricante);
     EXPECT_TRUE (v.marca->isVisible());
 }
+
+// A screen reader moves the keyboard to a knob by its own commands, not by Tab, here with
+// the window in the background: the knob keeps the keyboard once the native window has
+// it, shows the mark, and the arrows turn it.
+TEST (TecladoReal, UnLectorDePantallaLlevaElTecladoAUnaPerilla)
+{
+    VentanaDeAnfitrion v;
+    juce::Component* drive = nullptr;
+    std::function<void (juce::Component&)> buscar = [&] (juce::Component& c)
+    {
+        for (auto* hijo : c.getChildren())
+        {
+            if (hijo->getComponentID() == "drive")
+                drive = hijo;
+            buscar (*hijo);
+        }
+    };
+    buscar (*v.editor);
+    ASSERT_NE (drive, nullptr);
+    ASSERT_NE (drive->getAccessibilityHandler(), nullptr);
+
+    // Once the window is on the screen (the X server gives no focus to a window not yet
+    // viewable).
+    bool enfocada = false;
+    for (int intento = 0; intento < 20 && ! enfocada; ++intento)
+    {
+        drive->getAccessibilityHandler()->grabFocus();
+        enfocada = v.esperar ([&] { return v.enfocado() == "DRIVE"; }, plazoMs / 20.0);
+    }
+    ASSERT_TRUE (enfocada) << v.enfocado();
+    EXPECT_TRUE (v.esperar ([&] { return v.marca->isVisible(); }));
+    EXPECT_TRUE (v.tecla ("Up", [&] { return v.leer (Parametro::drive) == 12.5f; })) << v.leer (Parametro::drive);
+}

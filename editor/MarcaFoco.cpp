@@ -44,6 +44,13 @@ void MarcaFoco::seguir (juce::Component* control)
 {
     auto* ventana = getParentComponent();
 
+    if (control != rodeado.getComponent())
+    {
+        repintarParte (rodeado);
+        repintarParte (control);
+        rodeado = control;
+    }
+
     if (control == nullptr || ventana == nullptr)
     {
         setVisible (false);
@@ -58,6 +65,22 @@ void MarcaFoco::seguir (juce::Component* control)
     setBounds (caja);
     setVisible (true);
     repaint();
+}
+
+// The whole part of the window the control lies in, not just the ring's box: a repaint
+// clipped inside a panel leaves its edge a shade off what the whole window paints (the
+// anti-aliasing of the panel's translucent layers at the clip), while the parts' edges lie
+// on the plain background.
+void MarcaFoco::repintarParte (juce::Component* control)
+{
+    auto* ventana = getParentComponent();
+
+    for (auto* c = control; c != nullptr && ventana != nullptr; c = c->getParentComponent())
+        if (c->getParentComponent() == ventana)
+        {
+            ventana->repaint (c->getBounds());
+            return;
+        }
 }
 
 void MarcaFoco::paint (juce::Graphics& g)

@@ -18,5 +18,8 @@ public:
     void paint (juce::Graphics&) override;
 
 private:
+    void repintarParte (juce::Component* control);
+
     juce::Path anillo;
+    juce::Component::SafePointer<juce::Component> rodeado;
 };

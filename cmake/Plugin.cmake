@@ -40,7 +40,8 @@ set(BRASKO_FUENTES
     plugin/Procesador.h plugin/ProcesadorAudio.cpp plugin/TablaParametros.h
     common/Numero.h
     editor/Cabecera.cpp editor/Cabecera.h editor/Controles.cpp editor/Controles.h
-    editor/Disposicion.h editor/Editor.cpp editor/Editor.h editor/PanelCaracter.cpp
+    editor/Disposicion.h editor/Editor.cpp editor/Editor.h editor/MarcaFoco.cpp editor/MarcaFoco.h
+    editor/PanelCaracter.cpp
     editor/PanelCaracter.h editor/PanelDrive.cpp editor/PanelDrive.h editor/PanelSalida.cpp
     editor/PanelSalida.h editor/Pie.cpp editor/Pie.h editor/Textos.cpp editor/Textos.h
     editor/Zona.cpp editor/Zona.h

@@ -18,6 +18,15 @@ void EnlaceLogo::mouseUp (const juce::MouseEvent& e)
     abrir (direccionFabricante());
 }
 
+bool EnlaceLogo::keyPressed (const juce::KeyPress& tecla)
+{
+    if (! esPulsacion (tecla))
+        return false;
+
+    abrir (direccionFabricante());
+    return true;
+}
+
 std::unique_ptr<juce::AccessibilityHandler> EnlaceLogo::createAccessibilityHandler()
 {
     return std::make_unique<juce::AccessibilityHandler> (
@@ -40,6 +49,7 @@ Cabecera::Cabecera (Procesador& procesador, const EstiloBrasko& estiloVentana)
     logo.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     logo.setTooltip (identidad::hostFabricante);
     logo.setTitle (identidad::hostFabricante);
+    prepararParaTeclado (logo, disposicion::orden::logo);
     addAndMakeVisible (logo);
 }
 

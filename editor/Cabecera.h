@@ -15,6 +15,9 @@ public:
     ~EnlaceLogo() override = default;
     void mouseUp (const juce::MouseEvent&) override;
 
+    // Space or Return open it, as a click does.
+    bool keyPressed (const juce::KeyPress&) override;
+
     // For screen readers: a link named as its tooltip, which a press opens.
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 

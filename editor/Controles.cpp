@@ -3,6 +3,8 @@
 #include "plugin/Procesador.h"
 #include "style/EstiloBrasko.h"
 
+#include <string_view>
+
 namespace
 {
     constexpr float anguloInicio = 3.926991f;   // 1.25 pi: lower left
@@ -18,6 +20,11 @@ namespace
         return *parametro;
     }
 
+    bool conModificador (const juce::ModifierKeys& m)
+    {
+        return m.isCtrlDown() || m.isAltDown() || m.isCommandDown();
+    }
+
     // Sets a value as one whole gesture, as a host expects of a single change.
     void gestoCompleto (juce::RangedAudioParameter& parametro, float normalizado)
     {
@@ -27,9 +34,33 @@ namespace
     }
 }
 
+// Levels move by half a decibel, a tenth with Shift, 3 dB a page; the shares by 5 %, 1 %
+// with Shift, 20 % a page. The fine steps are the parameters' own.
+PasosTeclado pasosTeclado (Parametro p)
+{
+    if (definicion (p).unidad == std::string_view ("dB"))
+        return { 0.5, 0.1, 3.0 };
+
+    return { 5.0, 1.0, 20.0 };
+}
+
+void prepararParaTeclado (juce::Component& control, int ordenTeclado)
+{
+    control.setWantsKeyboardFocus (true);
+    control.setMouseClickGrabsKeyboardFocus (false);
+    control.setExplicitFocusOrder (ordenTeclado);
+}
+
+bool esPulsacion (const juce::KeyPress& tecla)
+{
+    return ! conModificador (tecla.getModifiers())
+        && (tecla.isKeyCode (juce::KeyPress::spaceKey) || tecla.isKeyCode (juce::KeyPress::returnKey));
+}
+
 // A double-click (or Alt-click) returns the knob to its parameter's default.
 Perilla::Perilla (Procesador& procesador, const disposicion::Perilla& ubicacion)
-    : parametro (buscarParametro (procesador, ubicacion.parametro))
+    : parametro (buscarParametro (procesador, ubicacion.parametro)),
+      pasos (pasosTeclado (ubicacion.parametro))
 {
     const auto& definida = definicion (ubicacion.parametro);
 
@@ -54,6 +85,7 @@ Perilla::Perilla (Procesador& procesador, const disposicion::Perilla& ubicacion)
 
     adoptarRango (ubicacion.parametro);
     setDoubleClickReturnValue (true, parametro.convertFrom0to1 (parametro.getDefaultValue()));
+    prepararParaTeclado (*this, ubicacion.ordenTeclado);
     sincronizar();
     addListener (this);
 }
@@ -80,6 +112,34 @@ void Perilla::adoptarRango (Parametro id)
     propio.skew = rango.skew;
     propio.symmetricSkew = rango.symmetricSkew;
     setNormalisableRange (propio);
+}
+
+// The new value goes the way every change that is not a drag goes: one gesture of its own
+// (sliderValueChanged). A key that would take the knob past its end is still the knob's.
+bool Perilla::keyPressed (const juce::KeyPress& tecla)
+{
+    if (conModificador (tecla.getModifiers()))
+        return false;
+
+    const auto codigo = tecla.getKeyCode();
+
+    if (codigo == juce::KeyPress::homeKey)
+    {
+        setValue (getDoubleClickReturnValue(), juce::sendNotificationSync);
+        return true;
+    }
+
+    const auto flecha = tecla.getModifiers().isShiftDown() ? pasos.fino : pasos.flecha;
+    double cambio = 0.0;
+
+    if (codigo == juce::KeyPress::upKey || codigo == juce::KeyPress::rightKey)         cambio = flecha;
+    else if (codigo == juce::KeyPress::downKey || codigo == juce::KeyPress::leftKey)   cambio = -flecha;
+    else if (codigo == juce::KeyPress::pageUpKey)                                      cambio = pasos.pagina;
+    else if (codigo == juce::KeyPress::pageDownKey)                                    cambio = -pasos.pagina;
+    else                                                                               return false;
+
+    setValue (getValue() + cambio, juce::sendNotificationSync);
+    return true;
 }
 
 void Perilla::sincronizar()
@@ -130,6 +190,7 @@ Interruptor::Interruptor (Procesador& procesador, const disposicion::Interruptor
     setTooltip (utf8 (definicion (ubicacion.parametro).ayuda));
     setHelpText (utf8 (definicion (ubicacion.parametro).ayuda));
     setMouseCursor (juce::MouseCursor::PointingHandCursor);
+    prepararParaTeclado (*this, ubicacion.ordenTeclado);
     sincronizar();
     addListener (this);
 }
@@ -157,6 +218,15 @@ void Interruptor::buttonClicked (juce::Button*)
 
     ultimoVisto = getToggleState() ? 1.0f : 0.0f;
     gestoCompleto (parametro, ultimoVisto);
+}
+
+bool Interruptor::keyPressed (const juce::KeyPress& tecla)
+{
+    if (! esPulsacion (tecla))
+        return false;
+
+    triggerClick();
+    return true;
 }
 
 std::unique_ptr<juce::AccessibilityHandler> Interruptor::createAccessibilityHandler()

@@ -18,9 +18,27 @@ public:
     virtual void sincronizar() = 0;
 };
 
+// How far one key turns a knob: an arrow (up and right turn it up), an arrow with Shift
+// (the parameter's own step), Page Up or Page Down. In the parameter's units.
+struct PasosTeclado
+{
+    double flecha, fino, pagina;
+};
+
+PasosTeclado pasosTeclado (Parametro);
+
+// What the window's controls have in common with the keyboard: Tab reaches them in the
+// window's reading order (disposicion::orden), a click does not move the keyboard to
+// them (the host keeps its keys, the space bar above all, for a mouse user), and Space or
+// Return press a button.
+void prepararParaTeclado (juce::Component&, int ordenTeclado);
+bool esPulsacion (const juce::KeyPress&);
+
 // A knob bound to its parameter: caption, tooltip and range come from the parameter
 // table, its size, drag and style from the layout table. The look and feel reads the
 // style from the component's properties (propiedadPerillaGrande, propiedadOrigenArco).
+// With the keyboard on it, the arrows and Page Up and Down turn it (pasosTeclado), and
+// Home returns it to its default, as a double-click does; each key is one host gesture.
 class Perilla : public juce::Slider,
                 public ControlEnlazado,
                 private juce::Slider::Listener
@@ -30,6 +48,7 @@ public:
     ~Perilla() override;
 
     void sincronizar() override;
+    bool keyPressed (const juce::KeyPress&) override;
 
 private:
     void sliderValueChanged (juce::Slider*) override;
@@ -38,6 +57,7 @@ private:
     void adoptarRango (Parametro);
 
     juce::RangedAudioParameter& parametro;
+    PasosTeclado pasos;
     float ultimoVisto = -1.0f;
     bool arrastrando = false, ignorarCambios = false;
 };
@@ -58,6 +78,7 @@ public:
     ~Interruptor() override;
 
     void sincronizar() override;
+    bool keyPressed (const juce::KeyPress&) override;
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
 private:
@@ -72,6 +93,15 @@ private:
 class BotonCaracter : public juce::TextButton
 {
 public:
+    bool keyPressed (const juce::KeyPress& tecla) override
+    {
+        if (! esPulsacion (tecla))
+            return false;
+
+        triggerClick();
+        return true;
+    }
+
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override
     {
         return crearManejadorConEstado (*this, juce::AccessibilityRole::radioButton);

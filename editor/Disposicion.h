@@ -14,9 +14,20 @@ namespace disposicion
     inline constexpr int ancho = 860;
     inline constexpr int alto = 450;
 
+    // Where each control comes in the keyboard's order (Tab, Shift+Tab): the window as it
+    // is read, the header first (the logo, then the two switches, left to right), then the
+    // panels left to right, each one whole before the next (CARÁCTER and its four buttons,
+    // DRIVE, MEZCLA and SALIDA).
+    namespace orden
+    {
+        inline constexpr int logo = 1, compensar = 2, techo = 3, caracter = 4, primerBotonCaracter = 5,
+                             drive = 9, mezcla = 10, salida = 11;
+    }
+
     // A knob: where it sits, whether it is the large one, how many pixels of drag sweep
-    // its whole range, and whether its value arc grows from the value 0 rather than
-    // from the start of the track (a level that can go either way).
+    // its whole range, whether its value arc grows from the value 0 rather than from the
+    // start of the track (a level that can go either way), and its place in the
+    // keyboard's order.
     struct Perilla
     {
         Parametro parametro;
@@ -24,26 +35,34 @@ namespace disposicion
         bool grande;
         int arrastre;
         bool desdeCero;
+        int ordenTeclado;
     };
 
     struct Interruptor
     {
         Parametro parametro;
         juce::Rectangle<int> area;
+        int ordenTeclado;
     };
 
-    inline const Perilla perillaDrive    { Parametro::drive,    { 302, 119, 256, 256 }, true,  320, false };
-    inline const Perilla perillaCaracter { Parametro::caracter, {  56, 130,  76,  76 }, false, 220, false };
-    inline const Perilla perillaMezcla   { Parametro::mezcla,   { 607, 130,  72,  72 }, false, 220, false };
-    inline const Perilla perillaSalida   { Parametro::salida,   { 725, 130,  72,  72 }, false, 220, true };
+    inline const Perilla perillaDrive    { Parametro::drive,    { 302, 119, 256, 256 }, true,  320, false, orden::drive };
+    inline const Perilla perillaCaracter { Parametro::caracter, {  56, 130,  76,  76 }, false, 220, false, orden::caracter };
+    inline const Perilla perillaMezcla   { Parametro::mezcla,   { 607, 130,  72,  72 }, false, 220, false, orden::mezcla };
+    inline const Perilla perillaSalida   { Parametro::salida,   { 725, 130,  72,  72 }, false, 220, true,  orden::salida };
     inline const std::array<const Perilla*, 4> perillas { &perillaDrive, &perillaCaracter, &perillaMezcla, &perillaSalida };
 
-    inline const Interruptor botonCompensar { Parametro::compensar, { 595, 21, 127, 34 } };
-    inline const Interruptor botonTecho     { Parametro::techo,     { 730, 21, 107, 34 } };
+    inline const Interruptor botonCompensar { Parametro::compensar, { 595, 21, 127, 34 }, orden::compensar };
+    inline const Interruptor botonTecho     { Parametro::techo,     { 730, 21, 107, 34 }, orden::techo };
     inline const std::array<const Interruptor*, 2> interruptores { &botonCompensar, &botonTecho };
 
     // The character quick-select buttons, 47 px wide with 6 px gaps.
     inline juce::Rectangle<int> botonCaracter (int i) { return { 53 + 53 * i, 222, 47, 30 }; }
+    inline int ordenBotonCaracter (int i) { return orden::primerBotonCaracter + i; }
+
+    // The keyboard's focus mark: a ring in the palette's ink this far outside what it
+    // rings (a knob's dark body, a button's pill, the logo's box), this thick.
+    inline constexpr float separacionMarca = 2.0f;
+    inline constexpr float grosorMarca = 2.0f;
 
     // The link over the logo picture, which is drawn at logoImagen's position with its
     // height; its width follows the picture's proportions.

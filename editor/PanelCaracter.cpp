@@ -17,6 +17,7 @@ PanelCaracter::PanelCaracter (Procesador& p, const EstiloBrasko& estiloVentana)
         boton.setButtonText (utf8 (nombresCaracter[i]));
         boton.setMouseCursor (juce::MouseCursor::PointingHandCursor);
         boton.onClick = [this, valor = valoresCaracter[i]] { elegirCaracter (valor); };
+        prepararParaTeclado (boton, disposicion::ordenBotonCaracter ((int) i));
         addAndMakeVisible (boton);
     }
 }

@@ -5,20 +5,60 @@
 
 #include <cmath>
 
+namespace
+{
+    class ValorLectura : public juce::AccessibilityTextValueInterface
+    {
+    public:
+        explicit ValorLectura (std::function<juce::String()> v) : valor (std::move (v)) {}
+
+        bool isReadOnly() const override { return true; }
+        juce::String getCurrentValueAsString() const override { return valor(); }
+        void setValueAsString (const juce::String&) override {}
+
+    private:
+        std::function<juce::String()> valor;
+    };
+}
+
+LecturaAccesible::LecturaAccesible (const juce::String& titulo, std::function<juce::String()> v)
+    : valor (std::move (v))
+{
+    setTitle (titulo);
+    setInterceptsMouseClicks (false, false);
+    setWantsKeyboardFocus (false);
+}
+
+std::unique_ptr<juce::AccessibilityHandler> LecturaAccesible::createAccessibilityHandler()
+{
+    return std::make_unique<juce::AccessibilityHandler> (
+        *this, juce::AccessibilityRole::staticText, juce::AccessibilityActions(),
+        juce::AccessibilityHandler::Interfaces { std::make_unique<ValorLectura> (valor) });
+}
+
+// The meters' readings in dBFS, as the window writes them ("-6.0", "-∞") with the unit it
+// leaves to the eye; the compensation's as it stands ("+1.5 dB", "OFF").
 PanelSalida::PanelSalida (Procesador& p, const EstiloBrasko& estiloVentana)
     : procesador (p),
       estilo (estiloVentana),
       perillaMezcla (p, disposicion::perillaMezcla),
-      perillaSalida (p, disposicion::perillaSalida)
+      perillaSalida (p, disposicion::perillaSalida),
+      lecturaEntrada ("IN", [this] { return vista().entrada.lectura + " dB"; }),
+      lecturaSalida ("OUT", [this] { return vista().salida.lectura + " dB"; }),
+      lecturaCompensacion (utf8 ("COMPENSACIÓN"), [this] { return vista().compensacion; })
 {
-    addAndMakeVisible (perillaMezcla);
-    addAndMakeVisible (perillaSalida);
+    for (auto* hijo : std::initializer_list<juce::Component*> { &perillaMezcla, &perillaSalida, &lecturaEntrada,
+                                                                &lecturaSalida, &lecturaCompensacion })
+        addAndMakeVisible (hijo);
 }
 
 void PanelSalida::resized()
 {
     colocar (perillaMezcla, disposicion::perillaMezcla.area);
     colocar (perillaSalida, disposicion::perillaSalida.area);
+    colocar (lecturaEntrada, disposicion::lecturaMedidor (disposicion::filaMedidor (0)).toNearestInt());
+    colocar (lecturaSalida, disposicion::lecturaMedidor (disposicion::filaMedidor (1)).toNearestInt());
+    colocar (lecturaCompensacion, disposicion::valorCompensacion.toNearestInt());
 }
 
 // A decaying reading below the meters' range, or silence, costs nothing: what the panel

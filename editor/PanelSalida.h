@@ -4,6 +4,7 @@
 #include "editor/Zona.h"
 
 #include <array>
+#include <functional>
 
 class EstiloBrasko;
 
@@ -18,6 +19,21 @@ struct LecturasVentana
     {
         return entrada == o.entrada && salida == o.salida && compensacionDb == o.compensacionDb;
     }
+};
+
+// A reading the panel paints (a meter's, the compensation's) as a screen reader finds it:
+// a text titled as its caption, whose value, read-only, is the reading as the window
+// writes it. It paints nothing and takes no mouse. It announces no change of its own: a
+// meter moves some 30 times a second, and a reader asks for the value when it wants it.
+class LecturaAccesible : public juce::Component
+{
+public:
+    LecturaAccesible (const juce::String& titulo, std::function<juce::String()> valor);
+
+    std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+private:
+    std::function<juce::String()> valor;
 };
 
 // The right panel: the mix and output knobs with their readouts, the IN and OUT meters
@@ -71,6 +87,7 @@ private:
     const EstiloBrasko& estilo;
     Perilla perillaMezcla;
     Perilla perillaSalida;
+    LecturaAccesible lecturaEntrada, lecturaSalida, lecturaCompensacion;
 
     LecturasVentana lecturas;
 

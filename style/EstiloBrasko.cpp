@@ -88,6 +88,11 @@ juce::Font EstiloBrasko::fuente (float altura, int peso) const
     return juce::Font (tipo).withHeight (altura);
 }
 
+float EstiloBrasko::radioCuerpoPerilla (bool grande, float lado)
+{
+    return grande ? lado / 2.0f - 6.0f : (lado / 2.0f - 4.0f) - 9.0f;
+}
+
 //==============================================================================
 void EstiloBrasko::drawRotarySlider (juce::Graphics& g, int x, int y, int ancho, int alto, float posicion,
                                      float anguloInicio, float anguloFin, juce::Slider& perilla)
@@ -105,7 +110,7 @@ void EstiloBrasko::dibujarPerillaDrive (juce::Graphics& g, juce::Rectangle<float
 {
     const auto cx = area.getX() + area.getWidth() / 2.0f;
     const auto cy = area.getY() + area.getHeight() / 2.0f;
-    const auto r = juce::jmin (area.getWidth(), area.getHeight()) / 2.0f - 6.0f;
+    const auto r = radioCuerpoPerilla (true, juce::jmin (area.getWidth(), area.getHeight()));
     const auto radioArco = 0.8f * r;
     const auto anguloValor = anguloInicio + posicion * (anguloFin - anguloInicio);
 
@@ -179,7 +184,7 @@ void EstiloBrasko::dibujarPerillaPequena (juce::Graphics& g, juce::Rectangle<flo
         trazarArco (g, cx, cy, r, juce::jmin (anguloValor, origen), juce::jmax (anguloValor, origen), 6.0f);
     }
 
-    const auto rk = r - 9.0f;
+    const auto rk = radioCuerpoPerilla (false, juce::jmin (area.getWidth(), area.getHeight()));
     g.setColour (colorSombra.withAlpha (0.18f));
     g.fillEllipse (cx - rk, cy - rk + 3.0f, 2.0f * rk, 2.0f * rk);
     cuerpoPerilla (g, cx, cy, rk);

@@ -36,6 +36,10 @@ public:
     static constexpr const char* propiedadUnidad = "unidad";
     static constexpr const char* propiedadOrigenArco = "origenArco";
 
+    // The radius of a knob's dark body in a box of side lado (its width or height, the
+    // smaller): the focus mark rings it.
+    static float radioCuerpoPerilla (bool grande, float lado);
+
     void dibujarPerillaDrive (juce::Graphics&, juce::Rectangle<float> area, float posicion,
                               float anguloInicio, float anguloFin, juce::Slider&);
 

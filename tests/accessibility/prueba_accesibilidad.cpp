@@ -84,6 +84,8 @@ TEST (Accesibilidad, CadaControlConSuPapelTituloYValor)
         { "Suave", R::radioButton, "", false },       { "Cálido", R::radioButton, "", true },
         { "Duro", R::radioButton, "", false },        { "Clip", R::radioButton, "", false },
         { identidad::hostFabricante, R::hyperlink, "", false },
+        { "IN", R::staticText, "-∞ dB", false },       { "OUT", R::staticText, "-∞ dB", false },
+        { "COMPENSACIÓN", R::staticText, "+0.0 dB", false },
     };
 
     const auto vistos = v.arbol();
@@ -119,6 +121,34 @@ TEST (Accesibilidad, UnaPerillaFijadaPorSuValorEsUnGestoDelAnfitrion)
     // Typed as the window writes it, unit included.
     drive->getValueInterface()->setValueAsString ("7.5 dB");
     EXPECT_FLOAT_EQ (v.procesador.valor (Parametro::drive), 7.5f);
+}
+
+// The readings the right panel paints, in the units it shows them in, for reading only.
+TEST (Accesibilidad, LasLecturasDeNivelYCompensacionSonValoresDeSoloLectura)
+{
+    VentanaEnPantalla v;
+    v.procesador.nivelEntrada = 0.5f;
+    v.procesador.nivelSalida = 1.0f;
+    v.procesador.compensacionDb = -3.24f;
+    static_cast<juce::Timer&> (*v.editor).timerCallback();
+
+    auto vistos = v.arbol();
+    const std::pair<const char*, const char*> esperados[] = { { "IN", "-6.0 dB" }, { "OUT", "0.0 dB" }, { "COMPENSACIÓN", "-3.2 dB" } };
+    for (const auto& [titulo, valor] : esperados)
+    {
+        SCOPED_TRACE (titulo);
+        auto* valorAccesible = vistos.at (utf8 (titulo)).manejador->getValueInterface();
+        ASSERT_NE (valorAccesible, nullptr);
+        EXPECT_EQ (valorAccesible->getCurrentValueAsString(), utf8 (valor));
+        EXPECT_TRUE (valorAccesible->isReadOnly());
+        valorAccesible->setValueAsString ("0 dB");
+        EXPECT_EQ (valorAccesible->getCurrentValueAsString(), utf8 (valor));
+    }
+
+    auto* compensar = v.procesador.parametros.getParameter ("compensar");
+    compensar->setValueNotifyingHost (0.0f);
+    static_cast<juce::Timer&> (*v.editor).timerCallback();
+    EXPECT_EQ (v.arbol().at (utf8 ("COMPENSACIÓN")).valor, "OFF");
 }
 
 TEST (Accesibilidad, ElEnlaceDelLogoSeAbreAlPulsarlo)

@@ -115,13 +115,19 @@ TEST (EditorDisposicion, LogoEncimaDeTodoConElHostDelFabricante)
         EXPECT_EQ (e.editor->getComponentAt (punto), &logo) << punto.toString();
 }
 
-TEST (EditorDisposicion, NoHayOtrosHijosQueLaVentanaDeAyudaOculta)
+// Beside the five parts and their controls: the tooltip window and the focus mark, both
+// hidden, and the three readings a screen reader finds in the right panel.
+TEST (EditorDisposicion, NoHayOtrosHijosQueLaAyudaYLaMarcaOcultas)
 {
     EditorAbierto e;
     const auto ayudas = e.hijos<juce::TooltipWindow>();
     ASSERT_EQ (ayudas.size(), 1u);
     EXPECT_FALSE (ayudas.front()->isVisible());
-    EXPECT_EQ (e.editor->getNumChildComponents(), 5 + 1);
+    const auto marcas = e.hijos<MarcaFoco>();
+    ASSERT_EQ (marcas.size(), 1u);
+    EXPECT_FALSE (marcas.front()->isVisible());
+    EXPECT_EQ (e.hijos<LecturaAccesible>().size(), 3u);
+    EXPECT_EQ (e.editor->getNumChildComponents(), 5 + 1 + 1);
     EXPECT_EQ (e.hijos<juce::Component>().size(),
-               5 + 1 + disposicion::perillas.size() + disposicion::interruptores.size() + nombresCaracter.size() + 1);
+               5 + 1 + 1 + disposicion::perillas.size() + disposicion::interruptores.size() + nombresCaracter.size() + 1 + 3);
 }

@@ -129,6 +129,21 @@ namespace
         return testing::AssertionSuccess();
     }
 
+    // A state block of the plug-in's framing (magic, text length, text, a zero) holding
+    // one parameter only, with no section of the client's.
+    std::vector<char> conUnParametro (const char* id, const char* valor)
+    {
+        const std::string texto = std::string ("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<BRASKO808><PARAM id=\"")
+                                + id + "\" value=\"" + valor + "\"/></BRASKO808>";
+        std::vector<char> bytes (8);
+        const uint32_t magia = 0x21324356, largo = (uint32_t) texto.size();
+        std::memcpy (bytes.data(), &magia, 4);
+        std::memcpy (bytes.data() + 4, &largo, 4);
+        bytes.insert (bytes.end(), texto.begin(), texto.end());
+        bytes.push_back (0);
+        return bytes;
+    }
+
     std::vector<char> soloSeccion (uint64_t tamano)
     {
         std::vector<char> bytes (sizeof (tamano) + largoMarca);
@@ -185,4 +200,19 @@ TEST (ColaPrivadaVst3, UnaSeccionDanadaNoSeLeeYLoPropioSeRestaura)
         c.restaurar (caso.bytes);
         EXPECT_TRUE (iguales (c.valores(), caso.esPropio ? sinBypass : porDefecto));
     }
+}
+
+// A state restored just after a host's automation moved the parameters: a value it holds
+// is taken even where it equals what the parameter held before the automation (the tree it
+// is restored through has been told of the automation first), and a value it leaves out
+// keeps the host's.
+TEST (ColaPrivadaVst3, UnEstadoTrasLaAutomatizacionSeTomaEntero)
+{
+    Componente c;
+    c.automatizar (otrosValores());
+    c.restaurar (conUnParametro ("caracter", "55"));
+
+    auto esperados = otrosValores();
+    esperados[1] = contrato::parametros[1].normalizadoPorDefecto();
+    EXPECT_TRUE (iguales (c.valores(), esperados));
 }

@@ -1,16 +1,6 @@
 #include "formats/vst3/AvisosAnfitrion.h"
 
-AvisosAnfitrion::AvisosAnfitrion (Avisar comoAvisar) : avisarUno (comoAvisar)
-{
-    startTimer (20);
-}
-
-AvisosAnfitrion::~AvisosAnfitrion()
-{
-    // The timer fires on the message thread; a component goes on the host's.
-    const juce::MessageManagerLock hiloDeMensajes;
-    stopTimer();
-}
+AvisosAnfitrion::AvisosAnfitrion (Avisar comoAvisar) : avisarUno (comoAvisar) {}
 
 AvisosAnfitrion::Pendiente* AvisosAnfitrion::lugarDe (juce::AudioProcessorParameter& parametro) noexcept
 {
@@ -63,5 +53,3 @@ void AvisosAnfitrion::avisar()
             avisarUno (*parametro);
     }
 }
-
-void AvisosAnfitrion::timerCallback() { avisar(); }

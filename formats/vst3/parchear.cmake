@@ -39,8 +39,8 @@ parche(mapping-by-reference ${cabecera}
 ]==])
 
 # host-values-told-later: a host's parameter change on the audio thread sets the value
-# (an atomic store) and leaves its listeners to the message thread (AvisosAnfitrion),
-# where they are told within a timer's period and before any state is saved or restored.
+# (an atomic store) and leaves its listeners to AvisosAnfitrion, which tells them before
+# the component's state is saved or restored.
 parche(host-values-told-later/include ${cliente}
 [==[#include <juce_audio_processors/format_types/juce_VST3Common.h>
 ]==]

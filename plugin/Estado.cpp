@@ -154,21 +154,27 @@ namespace
     }
 }
 
+void Procesador::setStateInformation (const void* data, int sizeInBytes)
+{
+    restaurarEstado (data, sizeInBytes);
+}
+
 // A block that is not ours (wrong magic, empty, not XML, another root) changes nothing.
 // The root is matched in any letter case but the tree always keeps our own spelling, so
 // every later save writes it.
-void Procesador::setStateInformation (const void* data, int sizeInBytes)
+bool Procesador::restaurarEstado (const void* data, int sizeInBytes)
 {
     if (data == nullptr || conInstruccionesInternas (data, sizeInBytes) || conTextoInvalido (data, sizeInBytes))
-        return;
+        return false;
 
     auto xml = getXmlFromBinary (data, sizeInBytes);
 
     if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (tipoEstado) || conAtributosRepetidos (*xml))
-        return;
+        return false;
 
     xml->setTagName (tipoEstado);
     auto arbol = juce::ValueTree::fromXml (*xml);
     completarConValoresActuales (arbol, parametros, getParameters());
     parametros.replaceState (arbol);
+    return true;
 }

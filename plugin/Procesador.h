@@ -49,6 +49,10 @@ public:
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;
 
+    // The same, telling whether the block was ours (and restored) or changed nothing: CLAP's
+    // state load reports it to the host.
+    bool restaurarEstado (const void* data, int sizeInBytes);
+
     // Type of the parameter tree and root tag of the stored state.
     static constexpr const char* tipoEstado = "BRASKO808";
 

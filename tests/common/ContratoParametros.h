@@ -37,8 +37,8 @@ namespace contrato
         { "techo",     "Techo 0 dB",        true,    0.0f,   1.0f, 1.0f,   1.0f, "",   "",   "On",   110235801u,  110235801u },
     };
 
-    // The host's bypass as a CLAP host sees it: a parameter of the CLAP wrapper's own,
-    // after the six (VST3 hosts get the framework's, which has no fixed number).
+    // The host's bypass as a CLAP host sees it: a parameter of the CLAP entry's own (not the
+    // processor's), after the six (VST3 hosts get the framework's, which has no fixed number).
     inline constexpr const char* nombreBypass = "Bypass";
     inline constexpr std::uint32_t idClapBypass = 2920836328u;
 

@@ -97,3 +97,28 @@ write("fuzz_audio", "estereo-float.wav", wav_float(2, 32))
 write("fuzz_audio", "mono16.aiff", aiff16(1, 40))
 write("fuzz_audio", "tres-canales.wav", wav16(3, 16))
 write("fuzz_audio", "truncado.wav", wav16(2, 64)[:100])
+
+# The VST3 client's own section after the processor's state: 8 zero bytes, a value tree
+# "JUCEPrivateData" holding the bypass, its 64-bit size and "JUCEPrivateData" again. The
+# damaged sizes the client once trusted (it read outside the block) are kept as regressions.
+MARCA = b"JUCEPrivateData"
+
+
+def vst3_state(state: bytes, bypass: bool, size=None) -> bytes:
+    section = MARCA + b"\0" + b"\x01\x01" + b"Bypass\0" + b"\x01\x01" + (b"\x02" if bypass else b"\x03") + b"\x00"
+    return state + bytes(8) + section + struct.pack("<Q", len(section) if size is None else size) + MARCA
+
+
+OWN = STATES["valores"]
+FULL = len(vst3_state(OWN, True)) - len(MARCA) - 16
+VST3_STATES = {
+    "con-bypass": vst3_state(OWN, True),
+    "regresion-seccion-23-bytes": struct.pack("<Q", 1) + MARCA,
+    "regresion-seccion-1-mib": vst3_state(OWN, True, 1 << 20),
+    "regresion-seccion-cero": vst3_state(OWN, True, 0),
+    "regresion-seccion-uno-de-mas": vst3_state(OWN, True, FULL + 1),
+    "regresion-seccion-2-31": vst3_state(OWN, True, 1 << 31),
+    "regresion-seccion-negativa": vst3_state(OWN, True, (1 << 64) - 1),
+}
+for name, data in VST3_STATES.items():
+    write("fuzz_estado_vst3", name, data)

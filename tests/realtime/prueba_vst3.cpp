@@ -4,16 +4,16 @@
 // the six parameters and the bypass automated from another thread (NaN included) and the
 // state restored from the UI thread meanwhile.
 //
-// The framework's VST3 client itself takes locks there (the processor's callback lock
-// around every block, a parameter's listener locks for every change a host sends) and
-// allocates a bus's channel map in every block; none of that can be changed without
-// patching the framework. tests/realtime/check.sh runs this case with the sanitizer
-// reporting rather than stopping, and fails on any report whose caller is not one of those
-// named in tests/realtime/known-calls.txt.
+// The framework's VST3 client, as the build patches it, takes one lock there: the
+// processor's callback lock around every block, which nothing else takes while audio runs.
+// tests/realtime/check.sh runs this case with the sanitizer reporting rather than
+// stopping, and fails on any report whose caller is not one of those named in
+// tests/realtime/known-calls.txt.
 #include "Automatizacion.h"
 #include "TiempoReal.h"
 #include "VentanaX11.h"
 
+#include "CambiosVst3.h"
 #include "Vst3Directo.h"
 
 #include <gtest/gtest.h>
@@ -33,6 +33,7 @@
 
 
 using namespace Steinberg;
+using vst3_directo::Cambios;
 using vst3_directo::Flujo;
 using vst3_directo::pedir;
 
@@ -40,51 +41,6 @@ namespace
 {
     constexpr double frecuencia = 48000.0;
     constexpr int32 maximo = 512;
-
-    // Parameter changes handed to process: one point per parameter, in room kept aside.
-    class Cola : public Vst::IParamValueQueue
-    {
-    public:
-        tresult PLUGIN_API queryInterface (const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
-        SIN_CONTEO
-        Vst::ParamID PLUGIN_API getParameterId() override { return id; }
-        int32 PLUGIN_API getPointCount() override { return 1; }
-        tresult PLUGIN_API getPoint (int32 i, int32& muestra, Vst::ParamValue& v) override
-        {
-            if (i != 0) return kResultFalse;
-            muestra = 0;
-            v = valor;
-            return kResultTrue;
-        }
-        tresult PLUGIN_API addPoint (int32, Vst::ParamValue v, int32& i) override { valor = v; i = 0; return kResultTrue; }
-
-        Vst::ParamID id = 0;
-        Vst::ParamValue valor = 0.0;
-    };
-
-    class Cambios : public Vst::IParameterChanges
-    {
-    public:
-        tresult PLUGIN_API queryInterface (const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
-        SIN_CONTEO
-        int32 PLUGIN_API getParameterCount() override { return usadas; }
-        Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 i) override { return i < usadas ? &colas[(size_t) i] : nullptr; }
-        Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID& id, int32& i) override
-        {
-            for (i = 0; i < usadas; ++i)
-                if (colas[(size_t) i].id == id)
-                    return &colas[(size_t) i];
-
-            if (usadas == (int32) colas.size())
-                return nullptr;
-
-            colas[(size_t) usadas].id = id;
-            return &colas[(size_t) (i = usadas++)];
-        }
-
-        std::array<Cola, 16> colas;
-        int32 usadas = 0;
-    };
 
     // The window's frame and the run loop every Linux host offers through it: the plug-in
     // hands over its file descriptors (its X connection, its message queue) and timers, and

@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
 
 namespace
 {
@@ -80,14 +81,28 @@ namespace
         contadores (estado, bloque);
     }
 
-    // Silence after the demo's loud 808: the filters' decaying tails must not turn
-    // subnormal and slow the block down.
+    // The demo's loud 808 through p in blocks of 512.
+    void tocarDemo (Procesador& p, int bloque)
+    {
+        auto demo = anfitrion::crearDemo();
+        juce::MidiBuffer midi;
+        for (int inicio = 0; inicio + bloque <= demo.getNumSamples(); inicio += bloque)
+        {
+            juce::AudioBuffer<float> tramo (demo.getArrayOfWritePointers(), demo.getNumChannels(), inicio, bloque);
+            p.processBlock (tramo, midi);
+        }
+    }
+
+    // Silence after the demo's loud 808, computed (the skipping of silence off): the
+    // filters' decaying tails must not turn subnormal and slow the block down.
     void ColaSilenciosa (benchmark::State& estado)
     {
         const int bloque = 512;
         Procesador p;
         p.setRateAndBufferSizeDetails (anfitrion::frecuenciaDemo, bloque);
+        setenv ("BRASKO_SKIP_SILENCE", "0", 1);
         p.prepareToPlay (anfitrion::frecuenciaDemo, bloque);
+        unsetenv ("BRASKO_SKIP_SILENCE");
 
         auto demo = anfitrion::crearDemo();
         juce::MidiBuffer midi;
@@ -108,9 +123,41 @@ namespace
 
         contadores (estado, bloque);
     }
+
+    // Silence once the engine is at rest after the demo: what a silent track costs. The
+    // settling time (from the demo's end to the rest, in ms) is a counter of its own.
+    void Silencio (benchmark::State& estado)
+    {
+        const int bloque = 512;
+        Procesador p;
+        p.setRateAndBufferSizeDetails (anfitrion::frecuenciaDemo, bloque);
+        p.prepareToPlay (anfitrion::frecuenciaDemo, bloque);
+        tocarDemo (p, bloque);
+
+        juce::AudioBuffer<float> buffer (2, bloque);
+        juce::MidiBuffer midi;
+        int muestrasHastaReposo = 0;
+        while (! p.motorEnReposo() && muestrasHastaReposo < 60 * (int) anfitrion::frecuenciaDemo)
+        {
+            buffer.clear();
+            p.processBlock (buffer, midi);
+            muestrasHastaReposo += bloque;
+        }
+
+        for (auto _ : estado)
+        {
+            buffer.clear();
+            p.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        contadores (estado, bloque);
+        estado.counters["asentamiento_ms"] = 1000.0 * muestrasHastaReposo / anfitrion::frecuenciaDemo;
+    }
 }
 
-BENCHMARK (Brasko808)->Arg (64)->Arg (512)->Arg (2048)->Name (std::string ("Brasko808/") + nombreRuta (rutaPreferida()));
-BENCHMARK (Brasko808Sse2)->Arg (64)->Arg (512)->Arg (2048)->Name ("Brasko808/sse2");
-BENCHMARK (Referencia)->Arg (64)->Arg (512)->Arg (2048);
+BENCHMARK (Brasko808)->Arg (1)->Arg (64)->Arg (128)->Arg (512)->Arg (2048)->Name (std::string ("Brasko808/") + nombreRuta (rutaPreferida()));
+BENCHMARK (Brasko808Sse2)->Arg (1)->Arg (64)->Arg (128)->Arg (512)->Arg (2048)->Name ("Brasko808/sse2");
+BENCHMARK (Referencia)->Arg (1)->Arg (64)->Arg (128)->Arg (512)->Arg (2048);
 BENCHMARK (ColaSilenciosa);
+BENCHMARK (Silencio);

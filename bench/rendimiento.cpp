@@ -10,6 +10,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -124,6 +126,69 @@ namespace
         contadores (estado, bloque);
     }
 
+    // n instances (the benchmark's argument) each given its block of 512 in turn on one
+    // thread, as a host runs a session's tracks: the time is per instance and block.
+    void Instancias (benchmark::State& estado)
+    {
+        const int cuantas = (int) estado.range (0), bloque = 512;
+        std::vector<std::unique_ptr<Procesador>> instancias;
+        std::vector<juce::AudioBuffer<float>> buffers;
+
+        for (int k = 0; k < cuantas; ++k)
+        {
+            instancias.push_back (std::make_unique<Procesador>());
+            instancias.back()->setRateAndBufferSizeDetails (frecuenciaMuestreo, bloque);
+            instancias.back()->prepareToPlay (frecuenciaMuestreo, bloque);
+            buffers.emplace_back (2, bloque);
+        }
+
+        juce::AudioBuffer<float> entrada (2, bloque);
+        juce::MidiBuffer midi;
+        int vuelta = 0;
+
+        for (auto _ : estado)
+        {
+            llenarSeno (entrada, 55.0, 0.7f, vuelta++ * bloque);
+            for (int k = 0; k < cuantas; ++k)
+            {
+                buffers[(size_t) k].makeCopyOf (entrada, true);
+                instancias[(size_t) k]->processBlock (buffers[(size_t) k], midi);
+            }
+            benchmark::DoNotOptimize (buffers[0].getReadPointer (0));
+        }
+
+        estado.SetItemsProcessed (estado.iterations() * cuantas);
+        estado.counters["ns_por_instancia_y_bloque"] = benchmark::Counter ((double) estado.iterations() * cuantas,
+                                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    // The same 55 Hz sine at each sample rate (the argument), blocks of 512.
+    void Frecuencias (benchmark::State& estado)
+    {
+        const double frecuencia = (double) estado.range (0);
+        const int bloque = 512;
+        Procesador p;
+        p.setRateAndBufferSizeDetails (frecuencia, bloque);
+        p.prepareToPlay (frecuencia, bloque);
+
+        juce::AudioBuffer<float> entrada (2, bloque), buffer (2, bloque);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < bloque; ++i)
+                entrada.setSample (ch, i, 0.7f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 55.0 * i / frecuencia));
+        juce::MidiBuffer midi;
+
+        for (auto _ : estado)
+        {
+            buffer.makeCopyOf (entrada, true);
+            p.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        const double frames = (double) estado.iterations() * bloque;
+        estado.counters["s_por_frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        estado.counters["tiempo_real_x"] = benchmark::Counter (frames / frecuencia, benchmark::Counter::kIsRate);
+    }
+
     // Silence once the engine is at rest after the demo: what a silent track costs. The
     // settling time (from the demo's end to the rest, in ms) is a counter of its own.
     void Silencio (benchmark::State& estado)
@@ -161,3 +226,5 @@ BENCHMARK (Brasko808Sse2)->Arg (1)->Arg (64)->Arg (128)->Arg (512)->Arg (2048)->
 BENCHMARK (Referencia)->Arg (1)->Arg (64)->Arg (128)->Arg (512)->Arg (2048);
 BENCHMARK (ColaSilenciosa);
 BENCHMARK (Silencio);
+BENCHMARK (Instancias)->Arg (1)->Arg (8)->Arg (32)->Arg (128);
+BENCHMARK (Frecuencias)->Arg (44100)->Arg (48000)->Arg (96000)->Arg (192000);

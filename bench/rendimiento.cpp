@@ -142,13 +142,21 @@ namespace
             buffers.emplace_back (2, bloque);
         }
 
-        juce::AudioBuffer<float> entrada (2, bloque);
+        // Ten blocks of the sine, taken in turn: made once, so the time is the instances'.
+        constexpr int vueltas = 10;
+        std::vector<juce::AudioBuffer<float>> entradas;
+        for (int v = 0; v < vueltas; ++v)
+        {
+            entradas.emplace_back (2, bloque);
+            llenarSeno (entradas.back(), 55.0, 0.7f, v * bloque);
+        }
+
         juce::MidiBuffer midi;
         int vuelta = 0;
 
         for (auto _ : estado)
         {
-            llenarSeno (entrada, 55.0, 0.7f, vuelta++ * bloque);
+            const auto& entrada = entradas[(size_t) (vuelta++ % vueltas)];
             for (int k = 0; k < cuantas; ++k)
             {
                 buffers[(size_t) k].makeCopyOf (entrada, true);

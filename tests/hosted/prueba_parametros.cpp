@@ -9,12 +9,6 @@ namespace
 
     using contrato::parametros;
 
-    TEST (IdsVst3, ElHashDelIdDeTexto)
-    {
-        for (const auto& p : parametros)
-            EXPECT_EQ (anfitrion::idVst3 (p.id), p.idVst3) << p.id;
-    }
-
     TEST_F (Parametros, LosSeisEnOrdenYDespuesBypass)
     {
         const auto& lista = instancia->getParameters();

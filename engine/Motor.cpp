@@ -158,10 +158,10 @@ bool Motor::estadoEnReposo() const noexcept
 // last target stays.
 void Motor::fijarObjetivos (const AjustesMotor& ajustes) noexcept
 {
-    if (std::isfinite (ajustes.driveDb))  driveSuavizado.fijarObjetivo (decibelios (ajustes.driveDb));
+    if (std::isfinite (ajustes.driveDb))  driveSuavizado.fijarObjetivo (driveLineal (ajustes.driveDb, decibelios));
     if (std::isfinite (ajustes.caracter)) caracterSuavizado.fijarObjetivo (fraccion (ajustes.caracter));
     if (std::isfinite (ajustes.mezcla))   mezclador.fijarMezcla (fraccion (ajustes.mezcla));
-    if (std::isfinite (ajustes.salidaDb)) mezclador.fijarSalida (decibelios (ajustes.salidaDb));
+    if (std::isfinite (ajustes.salidaDb)) mezclador.fijarSalida (salidaLineal (ajustes.salidaDb, decibelios));
 }
 
 // Near-silent blocks (or a silent first channel) hold the gain reached instead of
@@ -210,5 +210,6 @@ void Motor::publicar (LecturasMotor& lecturas, bool compensar, float picoEntrada
 {
     lecturas.nivelEntrada = std::max (caidaMedidores * lecturas.nivelEntrada, picoEntrada);
     lecturas.nivelSalida = std::max (caidaMedidores * lecturas.nivelSalida, picoSalida);
-    lecturas.compensacionDb = compensar ? juce::Decibels::gainToDecibels (mezclador.getCompensacion(), -100.0f) : 0.0f;
+    auto aDecibelios = [] (float g) { return juce::Decibels::gainToDecibels (g, -100.0f); };
+    lecturas.compensacionDb = compensar ? compensacionEnDb (mezclador.getCompensacion(), aDecibelios) : 0.0f;
 }

@@ -5,6 +5,7 @@
 #include "engine/SaturacionVectorial.h"
 #include "engine/Sobremuestreador.h"
 
+#include <cstring>
 #include <vector>
 
 // The six parameter values for one block, in the parameters' own units. A value that is
@@ -85,6 +86,31 @@ private:
 
     // One slice's channel pointers, for blocks longer than prepared.
     std::vector<float*> punterosTramo;
+
+    // The last conversion of each kind, kept: a block of a few samples would otherwise
+    // spend as long on a power or a logarithm as on its audio. The same call on the same
+    // value (the same bits) gives the same float.
+    struct Conversion
+    {
+        float desde = 0.0f, hasta = 0.0f;
+        bool hecha = false;
+
+        template <class Funcion>
+        float operator() (float valor, Funcion&& convertir) noexcept
+        {
+            if (! hecha || std::memcmp (&valor, &desde, sizeof (valor)) != 0)
+            {
+                desde = valor;
+                hasta = convertir (valor);
+                hecha = true;
+            }
+
+            return hasta;
+        }
+    };
+
+    Conversion driveLineal, salidaLineal;
+    mutable Conversion compensacionEnDb;
 
     bool reposoAlcanzado = false;
     bool saltosPermitidos = true;

@@ -32,6 +32,10 @@ namespace
                     auto [it, nuevo] = tiempos.emplace (nombre, t);
                     if (! nuevo)
                         it->second = std::min (it->second, t);
+
+                    const auto asentamiento = c.counters.find ("asentamiento_ms");
+                    if (asentamiento != c.counters.end())
+                        asentamientoMs = asentamiento->second.value;
                 }
         }
 
@@ -52,6 +56,42 @@ namespace
                 if (ref != tiempos.end() && ref->second > 0.0)
                     std::printf ("  %-6s block %5s: %.3fx\n", ruta.c_str(), bloque.c_str(), tiempo / ref->second);
             }
+
+            imprimirBloquesPequenos();
+            imprimirSilencio();
+        }
+
+        // Cost per frame of small blocks over that of blocks of 512, per path.
+        void imprimirBloquesPequenos() const
+        {
+            std::printf ("\nPer-frame cost over blocks of 512 (best of the repetitions):\n");
+
+            for (const auto& [nombre, tiempo] : tiempos)
+            {
+                if (nombre.rfind ("Brasko808/", 0) != 0 || nombre.size() < 4 || nombre.substr (nombre.size() - 4) != "/512")
+                    continue;
+
+                const auto ruta = nombre.substr (0, nombre.size() - 4);
+                for (const char* bloque : { "1", "64", "128" })
+                {
+                    const auto pequeno = tiempos.find (ruta + "/" + bloque);
+                    if (pequeno != tiempos.end() && tiempo > 0.0)
+                        std::printf ("  %-6s block %4s: %.3fx (%.1f ns per frame)\n", ruta.substr (10).c_str(), bloque,
+                                     (pequeno->second / std::stod (bloque)) / (tiempo / 512.0),
+                                     pequeno->second / std::stod (bloque));
+                }
+            }
+        }
+
+        // Silence at rest over music, both in blocks of 512 on the preferred path.
+        void imprimirSilencio() const
+        {
+            const auto silencio = tiempos.find ("Silencio/");
+            for (const auto& [nombre, tiempo] : tiempos)
+                if (silencio != tiempos.end() && nombre.rfind ("Brasko808/", 0) == 0 && nombre.find ("sse2") == std::string::npos
+                    && nombre.substr (nombre.size() - 4) == "/512" && tiempo > 0.0)
+                    std::printf ("\nSilence at rest / music, blocks of 512: %.4fx (settled %.0f ms after the demo)\n",
+                                 silencio->second / tiempo, asentamientoMs);
         }
 
         // The framework chain's ns per stereo frame in blocks of 512, 0 if it did not run.
@@ -63,6 +103,7 @@ namespace
 
     private:
         std::map<std::string, double> tiempos;
+        double asentamientoMs = 0.0;
     };
 }
 

@@ -9,6 +9,9 @@
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace
 {
@@ -80,14 +83,28 @@ namespace
         contadores (estado, bloque);
     }
 
-    // Silence after the demo's loud 808: the filters' decaying tails must not turn
-    // subnormal and slow the block down.
+    // The demo's loud 808 through p in blocks of 512.
+    void tocarDemo (Procesador& p, int bloque)
+    {
+        auto demo = anfitrion::crearDemo();
+        juce::MidiBuffer midi;
+        for (int inicio = 0; inicio + bloque <= demo.getNumSamples(); inicio += bloque)
+        {
+            juce::AudioBuffer<float> tramo (demo.getArrayOfWritePointers(), demo.getNumChannels(), inicio, bloque);
+            p.processBlock (tramo, midi);
+        }
+    }
+
+    // Silence after the demo's loud 808, computed (the skipping of silence off): the
+    // filters' decaying tails must not turn subnormal and slow the block down.
     void ColaSilenciosa (benchmark::State& estado)
     {
         const int bloque = 512;
         Procesador p;
         p.setRateAndBufferSizeDetails (anfitrion::frecuenciaDemo, bloque);
+        setenv ("BRASKO_SKIP_SILENCE", "0", 1);
         p.prepareToPlay (anfitrion::frecuenciaDemo, bloque);
+        unsetenv ("BRASKO_SKIP_SILENCE");
 
         auto demo = anfitrion::crearDemo();
         juce::MidiBuffer midi;
@@ -108,9 +125,114 @@ namespace
 
         contadores (estado, bloque);
     }
+
+    // n instances (the benchmark's argument) each given its block of 512 in turn on one
+    // thread, as a host runs a session's tracks: the time is per instance and block.
+    void Instancias (benchmark::State& estado)
+    {
+        const int cuantas = (int) estado.range (0), bloque = 512;
+        std::vector<std::unique_ptr<Procesador>> instancias;
+        std::vector<juce::AudioBuffer<float>> buffers;
+
+        for (int k = 0; k < cuantas; ++k)
+        {
+            instancias.push_back (std::make_unique<Procesador>());
+            instancias.back()->setRateAndBufferSizeDetails (frecuenciaMuestreo, bloque);
+            instancias.back()->prepareToPlay (frecuenciaMuestreo, bloque);
+            buffers.emplace_back (2, bloque);
+        }
+
+        // Ten blocks of the sine, taken in turn: made once, so the time is the instances'.
+        constexpr int vueltas = 10;
+        std::vector<juce::AudioBuffer<float>> entradas;
+        for (int v = 0; v < vueltas; ++v)
+        {
+            entradas.emplace_back (2, bloque);
+            llenarSeno (entradas.back(), 55.0, 0.7f, v * bloque);
+        }
+
+        juce::MidiBuffer midi;
+        int vuelta = 0;
+
+        for (auto _ : estado)
+        {
+            const auto& entrada = entradas[(size_t) (vuelta++ % vueltas)];
+            for (int k = 0; k < cuantas; ++k)
+            {
+                buffers[(size_t) k].makeCopyOf (entrada, true);
+                instancias[(size_t) k]->processBlock (buffers[(size_t) k], midi);
+            }
+            benchmark::DoNotOptimize (buffers[0].getReadPointer (0));
+        }
+
+        estado.SetItemsProcessed (estado.iterations() * cuantas);
+        estado.counters["ns_por_instancia_y_bloque"] = benchmark::Counter ((double) estado.iterations() * cuantas,
+                                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    }
+
+    // The same 55 Hz sine at each sample rate (the argument), blocks of 512.
+    void Frecuencias (benchmark::State& estado)
+    {
+        const double frecuencia = (double) estado.range (0);
+        const int bloque = 512;
+        Procesador p;
+        p.setRateAndBufferSizeDetails (frecuencia, bloque);
+        p.prepareToPlay (frecuencia, bloque);
+
+        juce::AudioBuffer<float> entrada (2, bloque), buffer (2, bloque);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < bloque; ++i)
+                entrada.setSample (ch, i, 0.7f * (float) std::sin (2.0 * juce::MathConstants<double>::pi * 55.0 * i / frecuencia));
+        juce::MidiBuffer midi;
+
+        for (auto _ : estado)
+        {
+            buffer.makeCopyOf (entrada, true);
+            p.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        const double frames = (double) estado.iterations() * bloque;
+        estado.counters["s_por_frame"] = benchmark::Counter (frames, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+        estado.counters["tiempo_real_x"] = benchmark::Counter (frames / frecuencia, benchmark::Counter::kIsRate);
+    }
+
+    // Silence once the engine is at rest after the demo: what a silent track costs. The
+    // settling time (from the demo's end to the rest, in ms) is a counter of its own.
+    void Silencio (benchmark::State& estado)
+    {
+        const int bloque = 512;
+        Procesador p;
+        p.setRateAndBufferSizeDetails (anfitrion::frecuenciaDemo, bloque);
+        p.prepareToPlay (anfitrion::frecuenciaDemo, bloque);
+        tocarDemo (p, bloque);
+
+        juce::AudioBuffer<float> buffer (2, bloque);
+        juce::MidiBuffer midi;
+        int muestrasHastaReposo = 0;
+        while (! p.motorEnReposo() && muestrasHastaReposo < 60 * (int) anfitrion::frecuenciaDemo)
+        {
+            buffer.clear();
+            p.processBlock (buffer, midi);
+            muestrasHastaReposo += bloque;
+        }
+
+        for (auto _ : estado)
+        {
+            buffer.clear();
+            p.processBlock (buffer, midi);
+            benchmark::DoNotOptimize (buffer.getReadPointer (0));
+        }
+
+        contadores (estado, bloque);
+        estado.counters["asentamiento_ms"] = 1000.0 * muestrasHastaReposo / anfitrion::frecuenciaDemo;
+    }
 }
 
-BENCHMARK (Brasko808)->Arg (64)->Arg (512)->Arg (2048)->Name (std::string ("Brasko808/") + nombreRuta (rutaPreferida()));
-BENCHMARK (Brasko808Sse2)->Arg (64)->Arg (512)->Arg (2048)->Name ("Brasko808/sse2");
-BENCHMARK (Referencia)->Arg (64)->Arg (512)->Arg (2048);
+BENCHMARK (Brasko808)->Arg (1)->Arg (64)->Arg (128)->Arg (512)->Arg (2048)->Name (std::string ("Brasko808/") + nombreRuta (rutaPreferida()));
+BENCHMARK (Brasko808Sse2)->Arg (1)->Arg (64)->Arg (128)->Arg (512)->Arg (2048)->Name ("Brasko808/sse2");
+BENCHMARK (Referencia)->Arg (1)->Arg (64)->Arg (128)->Arg (512)->Arg (2048);
 BENCHMARK (ColaSilenciosa);
+BENCHMARK (Silencio);
+BENCHMARK (Instancias)->Arg (1)->Arg (8)->Arg (32)->Arg (128);
+BENCHMARK (Frecuencias)->Arg (44100)->Arg (48000)->Arg (96000)->Arg (192000);

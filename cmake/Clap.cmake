@@ -9,6 +9,10 @@ set(BRASKO_FUENTES_CLAP
 add_library(Brasko808_CLAP MODULE ${BRASKO_FUENTES_CLAP})
 brasko_own_sources(${BRASKO_FUENTES_CLAP})
 target_link_libraries(Brasko808_CLAP PRIVATE Brasko808)
+# The processor's headers need the framework's: the entry is compiled with exactly the
+# include paths and definitions the shared code was compiled with.
+target_include_directories(Brasko808_CLAP PRIVATE $<TARGET_PROPERTY:Brasko808,INCLUDE_DIRECTORIES>)
+target_compile_definitions(Brasko808_CLAP PRIVATE $<TARGET_PROPERTY:Brasko808,COMPILE_DEFINITIONS>)
 target_compile_definitions(Brasko808_CLAP PRIVATE BRASKO_CLAP_ID="${BRASKO_CLAP_ID}")
 
 # Where the framework puts the other formats: <artefacts>/<config>/CLAP/<product>.clap.

@@ -28,6 +28,6 @@ set_source_files_properties(formats/vst3/ClienteVst3.cpp PROPERTIES
     COMPILE_OPTIONS "-iquote;${JUCE_MODULES_DIR}/juce_audio_plugin_client/VST3")
 target_include_directories(Brasko808_VST3 BEFORE PRIVATE "${BRASKO_MARCO_VST3}")
 
-set(BRASKO_FUENTES_VST3 formats/vst3/AvisosAnfitrion.cpp formats/vst3/AvisosAnfitrion.h)
+set(BRASKO_FUENTES_VST3 formats/vst3/AvisosAnfitrion.cpp formats/vst3/AvisosAnfitrion.h formats/vst3/SilencioVst3.h)
 target_sources(Brasko808_VST3 PRIVATE formats/vst3/ClienteVst3.cpp ${BRASKO_FUENTES_VST3} ${BRASKO_COPIAS_VST3})
 brasko_own_sources(${BRASKO_FUENTES_VST3})

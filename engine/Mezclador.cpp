@@ -1,5 +1,7 @@
 #include "engine/Mezclador.h"
 
+#include "engine/Reposo.h"
+
 #include <juce_core/juce_core.h>
 
 #include <algorithm>
@@ -205,6 +207,22 @@ void Mezclador::fijarSalida (float ganancia) noexcept      { salidaSuavizada.fij
 void Mezclador::fijarCompensacion (float ganancia) noexcept { compensacionSuavizada.fijarObjetivo (ganancia); }
 void Mezclador::fijarPuenteado (bool puenteado) noexcept   { puenteSuavizado.fijarObjetivo (puenteado ? 1.0f : 0.0f); }
 
+bool Mezclador::rampasEnMarcha() const noexcept
+{
+    return mezclaSuavizada.enMarcha() || salidaSuavizada.enMarcha() || compensacionSuavizada.enMarcha()
+        || puenteSuavizado.enMarcha();
+}
+
+bool Mezclador::enReposo() const noexcept
+{
+    for (int ch = 0; ch < canalesSecos; ++ch)
+        if (! reposo::enCero (seco.data() + (size_t) ch * (size_t) anchoSeco, (size_t) latencia))
+            return false;
+
+    return reposo::enCero (dcEntradaAnterior.data(), dcEntradaAnterior.size())
+        && reposo::enCero (dcSalidaAnterior.data(), dcSalidaAnterior.size());
+}
+
 const float* Mezclador::getSeco (int canal) const noexcept
 {
     return seco.data() + (size_t) canal * (size_t) anchoSeco + (size_t) latencia;
@@ -257,8 +275,7 @@ void Mezclador::mezclar (float* const* humedo, int canales, int n, bool techo, f
     picoEntrada = picoSeco;
     picoSalida = 0.0f;
 
-    if (mezclaSuavizada.enMarcha() || salidaSuavizada.enMarcha() || compensacionSuavizada.enMarcha()
-        || puenteSuavizado.enMarcha())
+    if (rampasEnMarcha())
         mezclarConRampas (humedo, canales, n, techo, picoSalida);
     else
         mezclarEstable (humedo, canales, n, techo, picoSalida);

@@ -23,6 +23,11 @@ public:
     void fijarPuenteado (bool puenteado) noexcept;
     float getCompensacion() const noexcept { return compensacionSuavizada.getActual(); }
 
+    bool rampasEnMarcha() const noexcept;
+
+    // The dry history and the DC blocker's state are +0 (see engine/Reposo.h).
+    bool enReposo() const noexcept;
+
     // Keeps the first canales channels of the block (n samples, at most maxMuestras) for
     // the aligned blend, with every non-finite sample taken as 0, in the copy and in the
     // block itself: a NaN or infinity would stay in the filters' and the DC blocker's

@@ -1,10 +1,14 @@
 // The audio engine: preparation and the per-block road of the signal.
 #include "engine/Motor.h"
 
+#include "engine/Reposo.h"
+
 #include <juce_audio_basics/juce_audio_basics.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 
 namespace
 {
@@ -15,6 +19,13 @@ namespace
 
     float decibelios (float db) noexcept       { return juce::Decibels::decibelsToGain (db); }
     float fraccion (float porCiento) noexcept  { return porCiento / 100.0f; }
+
+    // BRASKO_SKIP_SILENCE=0 (or "off") turns the skipping of silent blocks off.
+    bool saltosPorElEntorno() noexcept
+    {
+        const char* valor = std::getenv ("BRASKO_SKIP_SILENCE");
+        return valor == nullptr || ! (std::strcmp (valor, "0") == 0 || std::strcmp (valor, "off") == 0);
+    }
 
     // What the framework's getRMSLevel makes of a sum of squares of n samples.
     float rmsDeSuma (double suma, int n) noexcept { return static_cast<float> (std::sqrt (suma / n)); }
@@ -36,6 +47,8 @@ void Motor::preparar (double frecuencia, int maxMuestras, int canales)
         valor->preparar (frecuencia, rampas::segundosParametros);
 
     mezclador.preparar (frecuencia, canales, maxMuestras, latencia);
+    saltosPermitidos = saltosPorElEntorno();
+    reposoAlcanzado = false;
     muestrasPreparadas = maxMuestras;
     canalesPreparados = canales;
     preparado = true;
@@ -84,6 +97,11 @@ void Motor::procesarTramo (float* const* muestras, int canales, int n, const Aju
         return;
     }
 
+    const bool entradaEnCero = reposo::canalesEnCero (muestras, canales, n);
+
+    if (entradaEnCero && reposoAlcanzado && saltarEnReposo (canales, ajustes, lecturas))
+        return;
+
     // Non-finite samples are cleared while the dry copy is taken.
     mezclador.guardarSeco (muestras, canales, n);
 
@@ -102,6 +120,37 @@ void Motor::procesarTramo (float* const* muestras, int canales, int n, const Aju
     float picoEntrada = 0.0f, picoSalida = 0.0f;
     mezclador.mezclar (muestras, canales, n, ajustes.techo, picoEntrada, picoSalida);
     publicar (lecturas, ajustes.compensar, picoEntrada, picoSalida);
+
+    // Checked after a silent block only: music never pays for the look at the state.
+    reposoAlcanzado = entradaEnCero && estadoEnReposo();
+}
+
+// A block of +0 input at rest: its output is already +0 in place, every state stays
+// as it is, and only what the block would have changed outside the chain changes: the
+// compensation target (back to 1 with compensation off) and the decaying readings. A
+// ramp that starts, or runs, moves values the next samples use: the block is computed.
+bool Motor::saltarEnReposo (int canales, const AjustesMotor& ajustes, LecturasMotor& lecturas) noexcept
+{
+    // The target a computed block would set: with the input +0 the measured ratio never
+    // applies, so only compensation off moves it, to 1, whether set here or after the
+    // filters.
+    fijarObjetivoCompensacion (ajustes.compensar, 0.0f, 0.0f);
+
+    if (! saltosPermitidos || canales < canalesPreparados || driveSuavizado.enMarcha() || caracterSuavizado.enMarcha()
+        || mezclador.rampasEnMarcha())
+        return false;
+
+    publicar (lecturas, ajustes.compensar, 0.0f, 0.0f);
+    return true;
+}
+
+// Every state +0 and no ramp left to run (with the ramps done, drive and character are
+// constants, and the curve gives +0 for an input of +0 at every character: a block that
+// ended at rest shows it in the shaped signal's history).
+bool Motor::estadoEnReposo() const noexcept
+{
+    return ! driveSuavizado.enMarcha() && ! caracterSuavizado.enMarcha() && ! mezclador.rampasEnMarcha()
+        && sobremuestreador.enReposo() && mezclador.enReposo();
 }
 
 // A host can send NaN as a parameter value (the parameters' range lets it through); one
@@ -109,10 +158,10 @@ void Motor::procesarTramo (float* const* muestras, int canales, int n, const Aju
 // last target stays.
 void Motor::fijarObjetivos (const AjustesMotor& ajustes) noexcept
 {
-    if (std::isfinite (ajustes.driveDb))  driveSuavizado.fijarObjetivo (decibelios (ajustes.driveDb));
+    if (std::isfinite (ajustes.driveDb))  driveSuavizado.fijarObjetivo (driveLineal (ajustes.driveDb, decibelios));
     if (std::isfinite (ajustes.caracter)) caracterSuavizado.fijarObjetivo (fraccion (ajustes.caracter));
     if (std::isfinite (ajustes.mezcla))   mezclador.fijarMezcla (fraccion (ajustes.mezcla));
-    if (std::isfinite (ajustes.salidaDb)) mezclador.fijarSalida (decibelios (ajustes.salidaDb));
+    if (std::isfinite (ajustes.salidaDb)) mezclador.fijarSalida (salidaLineal (ajustes.salidaDb, decibelios));
 }
 
 // Near-silent blocks (or a silent first channel) hold the gain reached instead of
@@ -161,5 +210,6 @@ void Motor::publicar (LecturasMotor& lecturas, bool compensar, float picoEntrada
 {
     lecturas.nivelEntrada = std::max (caidaMedidores * lecturas.nivelEntrada, picoEntrada);
     lecturas.nivelSalida = std::max (caidaMedidores * lecturas.nivelSalida, picoSalida);
-    lecturas.compensacionDb = compensar ? juce::Decibels::gainToDecibels (mezclador.getCompensacion(), -100.0f) : 0.0f;
+    auto aDecibelios = [] (float g) { return juce::Decibels::gainToDecibels (g, -100.0f); };
+    lecturas.compensacionDb = compensar ? compensacionEnDb (mezclador.getCompensacion(), aDecibelios) : 0.0f;
 }

@@ -5,6 +5,7 @@
 #include "engine/SaturacionVectorial.h"
 #include "engine/Sobremuestreador.h"
 
+#include <cstring>
 #include <vector>
 
 // The six parameter values for one block, in the parameters' own units. A value that is
@@ -42,6 +43,21 @@ public:
     // In host samples: 61 once prepared, 0 before.
     int getLatencia() const noexcept { return latencia; }
 
+    // At rest: the input has been +0 long enough for every filter, the dry delay, the
+    // all-pass, the DC blocker and every ramp to settle to a fixed point where the output
+    // is +0 and no state changes from one sample to the next. Blocks of +0 input are then
+    // not computed but their output written as +0 and the readings decayed as processing
+    // would have; the first other input sample, or a parameter change that starts a ramp,
+    // resumes the computation from the same state. The output is the same, sample for
+    // sample, as with the skipping off.
+    bool enReposo() const noexcept { return reposoAlcanzado; }
+
+    // Skipping on (the default) or off; the rest is still detected with it off. The
+    // environment variable BRASKO_SKIP_SILENCE=0, read at preparation, turns it off in a
+    // built plug-in, so that tests can render both ways.
+    void permitirSaltos (bool permitir) noexcept { saltosPermitidos = permitir; }
+    bool saltosActivos() const noexcept { return saltosPermitidos; }
+
     // Processes canales channels of n samples in place, muestras[ch] pointing to channel
     // ch's first sample. Channels past those prepared pass through untouched; blocks
     // longer than prepared are processed in slices, as if the host had sent them one by
@@ -55,6 +71,8 @@ private:
     void fijarObjetivoCompensacion (bool compensar, float rmsEntrada, float rmsHumedo) noexcept;
     void saturarSobremuestreado (float* const* alto, int canales, int n) noexcept;
     void publicar (LecturasMotor&, bool compensar, float picoEntrada, float picoSalida) const noexcept;
+    bool saltarEnReposo (int canales, const AjustesMotor&, LecturasMotor&) noexcept;
+    bool estadoEnReposo() const noexcept;
 
     // The 4x oversampler: the framework's half-band FIR design and latency, computed
     // block-wise with vector instructions (engine/Sobremuestreador.h).
@@ -68,6 +86,34 @@ private:
 
     // One slice's channel pointers, for blocks longer than prepared.
     std::vector<float*> punterosTramo;
+
+    // The last conversion of each kind, kept: a block of a few samples would otherwise
+    // spend as long on a power or a logarithm as on its audio. The same call on the same
+    // value (the same bits) gives the same float.
+    struct Conversion
+    {
+        float desde = 0.0f, hasta = 0.0f;
+        bool hecha = false;
+
+        template <class Funcion>
+        float operator() (float valor, Funcion&& convertir) noexcept
+        {
+            if (! hecha || std::memcmp (&valor, &desde, sizeof (valor)) != 0)
+            {
+                desde = valor;
+                hasta = convertir (valor);
+                hecha = true;
+            }
+
+            return hasta;
+        }
+    };
+
+    Conversion driveLineal, salidaLineal;
+    mutable Conversion compensacionEnDb;
+
+    bool reposoAlcanzado = false;
+    bool saltosPermitidos = true;
 
     int muestrasPreparadas = 0;
     int canalesPreparados = 0;

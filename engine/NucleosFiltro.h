@@ -68,17 +68,38 @@ namespace
         }
     }
 
-    template <class C, int R>
-    void subirMitad (const float* entrada, int n, float* salida, const FiltroMedio& f) noexcept
+    // grupo (R, i) over i = 0, R w, 2 R w, ... while R registers of outputs are left, then
+    // the rest in groups of 4 and 2 registers (each tap's broadcast coefficient serves
+    // several registers, which is what keeps short blocks cheap), then one at a time,
+    // the last perhaps partly past n; the count arrives as an std::integral_constant.
+    // minimo: the smallest group (2 where outputs go in pairs of registers).
+    template <int R, int w, int minimo = 1, class Grupo>
+    inline void porGruposMenguantes (int n, Grupo&& grupo) noexcept
     {
-        constexpr int w = C::ancho;
         int i = 0;
 
         for (; i + R * w <= n; i += R * w)
-            subirGrupo<C, R> (entrada + i, salida + 2 * i, f);
+            grupo (std::integral_constant<int, R>{}, i);
 
-        for (; i < n; i += w)
-            subirGrupo<C, 1> (entrada + i, salida + 2 * i, f);
+        if constexpr (R > 4)
+            for (; i + 4 * w <= n; i += 4 * w)
+                grupo (std::integral_constant<int, 4>{}, i);
+
+        if constexpr (R > 2 && minimo <= 2)
+            for (; i + 2 * w <= n; i += 2 * w)
+                grupo (std::integral_constant<int, 2>{}, i);
+
+        for (; i < n; i += minimo * w)
+            grupo (std::integral_constant<int, minimo>{}, i);
+    }
+
+    template <class C, int R>
+    void subirMitad (const float* entrada, int n, float* salida, const FiltroMedio& f) noexcept
+    {
+        porGruposMenguantes<R, C::ancho> (n, [&] (auto cuantos, int i)
+        {
+            subirGrupo<C, decltype (cuantos)::value> (entrada + i, salida + 2 * i, f);
+        });
     }
 
     // R registers of consecutive decimator outputs starting at p and q.
@@ -102,22 +123,15 @@ namespace
     {
         using V = typename C::V;
         constexpr int w = C::ancho;
-        int i = 0;
 
-        for (; i + R * w <= n; i += R * w)
+        porGruposMenguantes<R, w> (n, [&] (auto cuantos, int i)
         {
-            V suma[(std::size_t) R];
-            bajarGrupo<C, R> (p + i, q + i, f, suma);
-            for (int r = 0; r < R; ++r)
+            constexpr int G = decltype (cuantos)::value;
+            V suma[(std::size_t) G];
+            bajarGrupo<C, G> (p + i, q + i, f, suma);
+            for (int r = 0; r < G; ++r)
                 C::guardar (salida + i + r * w, suma[r]);
-        }
-
-        for (; i < n; i += w)
-        {
-            V suma[1];
-            bajarGrupo<C, 1> (p + i, q + i, f, suma);
-            C::guardar (salida + i, suma[0]);
-        }
+        });
     }
 
     // R is even here: registers are split in pairs.
@@ -140,21 +154,13 @@ namespace
             }
         };
 
-        int i = 0;
-
-        for (; i + R * w <= n; i += R * w)
+        porGruposMenguantes<R, w, 2> (n, [&] (auto cuantos, int i)
         {
-            V suma[(std::size_t) R];
-            bajarGrupo<C, R> (p + i, q + i, f, suma);
-            guardarSeparados (suma, R, i);
-        }
-
-        for (; i < n; i += 2 * w)
-        {
-            V suma[2];
-            bajarGrupo<C, 2> (p + i, q + i, f, suma);
-            guardarSeparados (suma, 2, i);
-        }
+            constexpr int G = decltype (cuantos)::value;
+            V suma[(std::size_t) G];
+            bajarGrupo<C, G> (p + i, q + i, f, suma);
+            guardarSeparados (suma, G, i);
+        });
     }
 
     template <class C>

@@ -1,5 +1,7 @@
 #include "engine/Sobremuestreador.h"
 
+#include "engine/Reposo.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <algorithm>
@@ -254,6 +256,22 @@ void Sobremuestreador::reiniciar() noexcept
 
     for (auto& c : canalesInternos)
         c.entradaAnterior = c.salidaAnterior = 0.0f;
+}
+
+bool Sobremuestreador::enReposo() const noexcept
+{
+    for (const auto& c : canalesInternos)
+    {
+        for (const Tramo* t : { &c.entrada1, &c.entrada2, &c.pares2, &c.impares2, &c.pares1, &c.impares1 })
+            if (! reposo::enCero (t->datos - t->historia, (std::size_t) t->historia))
+                return false;
+
+        const float estados[] = { c.entradaAnterior, c.salidaAnterior };
+        if (! reposo::enCero (estados, 2))
+            return false;
+    }
+
+    return true;
 }
 
 // Segments pay for their transposes and the vectors in front of each buffer once per

@@ -34,6 +34,10 @@ public:
 
     void reiniciar() noexcept;
 
+    // Every filter's history and the fractional delay's state are +0: a block of +0 input
+    // then comes out +0 and leaves them so.
+    bool enReposo() const noexcept;
+
     // In host samples: 61.0 for this design.
     double getLatencia() const noexcept { return latencia; }
 

@@ -78,6 +78,10 @@ public:
         return interruptores[(size_t) p]->get() ? 1.0f : 0.0f;
     }
 
+    // The engine is at rest (engine/Motor.h): silence in leaves its output and state as
+    // they are. Audio thread only.
+    bool motorEnReposo() const noexcept { return motor.enReposo(); }
+
 private:
     void procesar (juce::AudioBuffer<float>& buffer, bool puenteado);
     AjustesMotor leerAjustes() const noexcept;

@@ -57,12 +57,11 @@ clap_process_status PluginClap::procesar (const clap_process& proceso) noexcept
             mascara |= uint64_t { 1 } << ch;
     proceso.audio_outputs[0].constant_mask = mascara;
 
-    // Asleep only once the input has been silent for more than twice the latency before
-    // this block and the block's output is silence too: the delayed input and the filters'
-    // memory have run out by then.
+    // Asleep once the engine is at rest (every state of the chain settled to zero, so
+    // that further silence would leave it, and the output, exactly as it is) and the
+    // block's input and output are silence: the host may stop calling until sound comes.
     const bool salidaEnCero = (mascara & 3u) == 3u && canales[0][0] == 0.0f && canales[1][0] == 0.0f;
-    marcosEnSilencio = silencioEnLaEntrada ? std::min<uint32_t> (marcosEnSilencio + n, UINT32_MAX / 2) : 0;
-    const bool dormir = salidaEnCero && marcosEnSilencio > 2u * (uint32_t) procesador.getLatencySamples() + n;
+    const bool dormir = salidaEnCero && silencioEnLaEntrada && procesador.motorEnReposo();
     return dormir ? CLAP_PROCESS_SLEEP : CLAP_PROCESS_CONTINUE;
 }
 

@@ -74,7 +74,6 @@ bool PluginClap::activar (double frecuencia, uint32_t maximo)
 
     procesador.setRateAndBufferSizeDetails (frecuencia, (int) maximo);
     procesador.prepareToPlay (frecuencia, (int) maximo);
-    marcosEnSilencio = 0;
 
     if (procesador.getLatencySamples() != latenciaComunicada)
     {

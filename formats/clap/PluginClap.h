@@ -106,7 +106,6 @@ private:
     std::array<ParametroClap, numParametros + 1> parametros;
     std::array<float*, 2> canales {};
     int latenciaComunicada = 0;
-    uint32_t marcosEnSilencio = 0;
     bool sincronizando = false;
     std::unique_ptr<VentanaClap> ventana;
     clap_plugin plugin {};

@@ -116,6 +116,29 @@ parche(private-trailer-bounds ${cliente}
                 }
 ]==])
 
+# silence-flags: each output channel's silence flag set when its block is all zeros
+# (hosts skip what follows a quiet plug-in), and the main input's channels the host flags
+# as silent taken as zeros, so the engine rests on them (formats/vst3/SilencioVst3.h).
+parche(silence-flags/include ${cliente}
+[==[#include <juce_audio_processors/format_types/juce_VST3Common.h>
+]==]
+[==[#include <juce_audio_processors/format_types/juce_VST3Common.h>
+#include "formats/vst3/SilencioVst3.h"  // Brasko 808: silence-flags
+]==])
+
+parche(silence-flags/input ${cliente}
+[==[        auto& buffer = remappedBuffer.buffer;
+]==]
+[==[        auto& buffer = remappedBuffer.buffer;
+        silencio_vst3::limpiarEntradasEnSilencio (data, buffer);  // Brasko 808: silence-flags
+]==])
+
+parche(silence-flags/output ${cliente}
+[==[            if      (processSetup.symbolicSampleSize == Vst::kSample32) processAudio<float>  (data);
+]==]
+[==[            if      (processSetup.symbolicSampleSize == Vst::kSample32) { processAudio<float> (data); silencio_vst3::marcarSalidas (data); }  // Brasko 808: silence-flags
+]==])
+
 # Written only when changed, so that a new run of this script rebuilds nothing by itself.
 foreach(archivo ${cabecera} ${cliente})
     file(WRITE "${DESTINO}/${archivo}.nuevo" "${texto_${archivo}}")

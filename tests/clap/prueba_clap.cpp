@@ -271,6 +271,47 @@ TEST_F (Clap, ElSilencioSeMarcaYDuerme)
     EXPECT_EQ (plugin.procesar (izquierda.data(), derecha.data(), 512, ninguno), CLAP_PROCESS_CONTINUE);
 }
 
+// Asleep once the chain has settled (the DC blocker's tail after a loud passage runs
+// over a second), then on every further silent block, with the output's constant mask
+// set; the first block of sound continues.
+TEST_F (Clap, DuermeSoloEnReposoYDespiertaConElSonido)
+{
+    Plugin plugin (biblioteca);
+    ASSERT_NE (plugin.plugin, nullptr);
+    ASSERT_TRUE (plugin.activar (48000.0, 512));
+    const Eventos ninguno;
+
+    for (int bloque = 0; bloque < 20; ++bloque)
+    {
+        auto izquierda = senal (512, 0), derecha = senal (512, 1);
+        EXPECT_EQ (plugin.procesar (izquierda.data(), derecha.data(), 512, ninguno), CLAP_PROCESS_CONTINUE);
+    }
+
+    std::vector<float> izquierda (512), derecha (512);
+    int primerSueno = -1;
+    for (int bloque = 0; bloque < 400; ++bloque)
+    {
+        std::fill (izquierda.begin(), izquierda.end(), 0.0f);
+        std::fill (derecha.begin(), derecha.end(), 0.0f);
+        const auto estado = plugin.procesar (izquierda.data(), derecha.data(), 512, ninguno);
+
+        if (primerSueno < 0 && estado == CLAP_PROCESS_SLEEP)
+            primerSueno = bloque;
+        if (primerSueno >= 0)
+        {
+            EXPECT_EQ (estado, CLAP_PROCESS_SLEEP) << "woke in silence at block " << bloque;
+            EXPECT_EQ (plugin.mascaraDeSalida, 3u) << "block " << bloque;
+        }
+    }
+
+    ASSERT_GE (primerSueno, 0) << "no sleep after 400 blocks of silence";
+    EXPECT_GT (primerSueno * 512, 48000) << "asleep while the DC blocker's tail still ran";
+
+    izquierda = senal (512, 0);
+    derecha = senal (512, 1);
+    EXPECT_EQ (plugin.procesar (izquierda.data(), derecha.data(), 512, ninguno), CLAP_PROCESS_CONTINUE);
+}
+
 // The listeners hear of a host's value on the main thread, when the host serves the
 // plug-in's callback; flush and process never call the host's main-thread functions.
 TEST_F (Clap, ElHiloPrincipalSoloDesdeElHiloPrincipal)

@@ -1,7 +1,8 @@
 // What the engine costs next to the alternatives: a bar per chain, from the table the
 // benchmarks document keeps for it (after the line "<!-- brasko-charts costs -->": a
-// name, microseconds per stereo block of 512 at 48 kHz, and that as a multiple of the
-// framework chain's), so the chart always shows the figures written there.
+// name, microseconds per stereo block of 512 at 48 kHz, that as a multiple of the
+// framework chain's, and optionally a few words on what the chain does, drawn under its
+// name), so the chart always shows the figures written there.
 #include "Graficos.h"
 #include "Lienzo.h"
 
@@ -16,6 +17,7 @@ namespace graficos
         {
             juce::String nombre;
             double microsegundos = 0.0, veces = 0.0;
+            juce::String que;
         };
 
         std::vector<Fila> leerTabla (const juce::File& documento, juce::String& error)
@@ -29,11 +31,12 @@ namespace graficos
             {
                 auto celdas = juce::StringArray::fromTokens (lineas[i].trim().trimCharactersAtStart ("|").trimCharactersAtEnd ("|"), "|", "");
                 celdas.trim();
-                const auto us = celdas.size() == 3 ? numero::leer (celdas[1].toStdString()) : std::nullopt;
-                const auto veces = celdas.size() == 3 ? numero::leer (celdas[2].trimCharactersAtEnd ("x").toStdString()) : std::nullopt;
+                const bool forma = celdas.size() == 3 || celdas.size() == 4;
+                const auto us = forma ? numero::leer (celdas[1].toStdString()) : std::nullopt;
+                const auto veces = forma ? numero::leer (celdas[2].trimCharactersAtEnd ("x").toStdString()) : std::nullopt;
 
                 if (us && veces)
-                    filas.push_back ({ celdas[0], *us, *veces });
+                    filas.push_back ({ celdas[0], *us, *veces, celdas.size() == 4 ? celdas[3] : juce::String() });
             }
 
             if (filas.empty())
@@ -49,7 +52,7 @@ namespace graficos
         if (filas.empty())
             return false;
 
-        const auto alto = 70 + 40 * (int) filas.size();
+        const auto alto = 70 + 48 * (int) filas.size();
         return dibujarPng (destino, 860, alto, [&] (juce::Graphics& g, const EstiloBrasko& estilo)
         {
             const auto area = marco (g, estilo, { 12.0f, 12.0f, 836.0f, (float) alto - 24.0f },
@@ -62,12 +65,20 @@ namespace graficos
             for (size_t i = 0; i < filas.size(); ++i)
             {
                 const auto& f = filas[i];
-                const auto fila = area.withY (area.getY() + 40.0f * (float) i).withHeight (40.0f);
+                const auto fila = area.withY (area.getY() + 48.0f * (float) i).withHeight (48.0f);
                 const auto esNuestra = f.nombre.startsWith ("Brasko");
+                const auto nombre = f.que.isEmpty() ? fila.withWidth (210.0f) : fila.withWidth (210.0f).withTrimmedBottom (18.0f);
 
                 g.setColour (colorCrema);
                 g.setFont (estilo.fuente (13.0f, esNuestra ? 2 : 0));
-                g.drawText (f.nombre, fila.withWidth (210.0f), juce::Justification::centredLeft, true);
+                g.drawText (f.nombre, nombre, juce::Justification::bottomLeft, true);
+
+                if (f.que.isNotEmpty())
+                {
+                    g.setColour (colorPiedra);
+                    g.setFont (estilo.fuente (10.5f, 0));
+                    g.drawText (f.que, fila.withWidth (214.0f).withTrimmedTop (30.0f), juce::Justification::topLeft, true);
+                }
 
                 const auto ancho = (float) (f.microsegundos / maximo) * barras.getWidth();
                 g.setColour (esNuestra ? colorAmarillo : colorPiedra);

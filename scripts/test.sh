@@ -10,7 +10,7 @@
 #      assertions and leak detector on): the in-process, hosted and LV2 tests, shorter
 #      stress, and each coverage-guided fuzz target for a bounded time;
 #   5. ThreadSanitizer: the in-process threaded tests.
-# --quick runs stage 1 only. Environment: see README, "Tests".
+# --quick runs stage 1 only. Environment: see docs/developers.md, "Environment variables and build options".
 source "$(dirname "$0")/common.sh"
 
 quick=0

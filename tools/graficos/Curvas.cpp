@@ -1,5 +1,8 @@
 // The transfer curves the CARÁCTER knob moves between: the waveshaper's output for a
 // driven input from -3 to +3, at the four named characters and at 0, 25, 50, 75 and 100 %.
+// Each setting has one colour in both panels, so a named character is the same line in
+// the sweep: warm to hot as the curve hardens (cream, yellow, orange, red), then the
+// stone grey of the hard clip.
 #include "Graficos.h"
 #include "Lienzo.h"
 
@@ -11,6 +14,35 @@ namespace graficos
     namespace
     {
         constexpr double entradaMaxima = 3.0, salidaMaxima = 1.25;
+
+        constexpr std::array<int, 5> porcentajesBarrido { 0, 25, 50, 75, 100 };
+
+        constexpr bool nombradosEnElBarrido()
+        {
+            for (float v : valoresCaracter)
+            {
+                bool esta = false;
+                for (int p : porcentajesBarrido)
+                    esta = esta || v == (float) p;
+                if (! esta)
+                    return false;
+            }
+            return true;
+        }
+
+        static_assert (nombradosEnElBarrido(), "each named character is drawn in the colour of its place in the sweep");
+
+        juce::Colour colorDe (float porcentaje)
+        {
+            const juce::Colour colores[] = { colorCrema, colorAmarillo, colorAmarillo.interpolatedWith (colorRojo, 0.5f),
+                                             colorRojo, colorPiedra };
+
+            for (size_t i = 0; i < porcentajesBarrido.size(); ++i)
+                if (juce::roundToInt (porcentaje) == porcentajesBarrido[i])
+                    return colores[i];
+
+            return colorBlanco;   // never: every value drawn is one of the sweep's
+        }
 
         void ejes (juce::Graphics& g, const EstiloBrasko& estilo, juce::Rectangle<float> area,
                    const Escala& x, const Escala& y)
@@ -83,13 +115,12 @@ namespace graficos
     {
         return dibujarPng (destino, 860, 340, [] (juce::Graphics& g, const EstiloBrasko& estilo)
         {
-            const juce::Colour colores[] = { colorCrema, colorAmarillo, colorRojo, colorPiedra };
             std::vector<std::pair<float, juce::Colour>> nombradas;
             juce::StringArray nombres;
 
             for (size_t i = 0; i < valoresCaracter.size(); ++i)
             {
-                nombradas.push_back ({ valoresCaracter[i] / 100.0f, colores[i] });
+                nombradas.push_back ({ valoresCaracter[i] / 100.0f, colorDe (valoresCaracter[i]) });
                 nombres.add (utf8 (nombresCaracter[i]));
             }
 
@@ -98,9 +129,9 @@ namespace graficos
             std::vector<std::pair<float, juce::Colour>> barrido;
             juce::StringArray porcentajes;
 
-            for (int p = 0; p <= 100; p += 25)
+            for (int p : porcentajesBarrido)
             {
-                barrido.push_back ({ (float) p / 100.0f, colorPiedra.interpolatedWith (colorAmarillo, (float) p / 100.0f) });
+                barrido.push_back ({ (float) p / 100.0f, colorDe ((float) p) });
                 porcentajes.add (juce::String (p) + " %");
             }
 

@@ -24,8 +24,19 @@ namespace comandos
     };
    #endif
 
+    // Grows each embedding of a foreign X window that the framework put on the desktop (its
+    // LV2 hosting's) to the size of the window embedded in it, where it missed that size
+    // (IncrustacionX11.cpp); nothing elsewhere.
+    void ajustarIncrustaciones();
+
+    struct VigiaDeIncrustaciones : juce::Timer
+    {
+        void timerCallback() override { ajustarIncrustaciones(); }
+    };
+
     // The plug-in's window on a screen, at (40, 40). `antesDeAbrir` runs on the instance
-    // first (preparing, playing the demo).
+    // first (preparing, playing the demo). While it is open, ajustarIncrustaciones runs ten
+    // times a second (an LV2 window sized before the framework looked would stay hidden).
     struct VentanaAbierta
     {
         bool abrir (const Opciones& opciones, juce::String& error,
@@ -38,6 +49,7 @@ namespace comandos
        #endif
         std::unique_ptr<juce::AudioPluginInstance> instancia;
         std::unique_ptr<juce::AudioProcessorEditor> editor;
+        VigiaDeIncrustaciones vigia;
     };
 
     // The window's pixels as they are on the screen, children (the plug-in's own

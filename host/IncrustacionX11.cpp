@@ -7,11 +7,11 @@
 // never shows. This reads the embedded window's size from the server instead, as the
 // framework does for the events it does see.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
-#include "VentanaAbierta.h"
+#include "IncrustacionX11.h"
 
 #include <juce_gui_extra/juce_gui_extra.h>
 
-namespace comandos
+namespace anfitrion
 {
    #if JUCE_LINUX || JUCE_BSD
     namespace

@@ -44,7 +44,7 @@ namespace comandos
         if (opciones.escala != 1.0f)
             editor->setScaleFactor (opciones.escala);
 
-        ajustarIncrustaciones();
+        anfitrion::ajustarIncrustaciones();
         vigia.startTimer (100);
         return true;
     }

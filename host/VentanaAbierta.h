@@ -5,6 +5,7 @@
 // the plug-in, and the message thread's CPU time. The platform's own parts are in
 // VentanaAbierta.cpp (Linux, X11) and CapturaWindows.cpp (Windows).
 #include "Comandos.h"
+#include "IncrustacionX11.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,14 +25,9 @@ namespace comandos
     };
    #endif
 
-    // Grows each embedding of a foreign X window that the framework put on the desktop (its
-    // LV2 hosting's) to the size of the window embedded in it, where it missed that size
-    // (IncrustacionX11.cpp); nothing elsewhere.
-    void ajustarIncrustaciones();
-
     struct VigiaDeIncrustaciones : juce::Timer
     {
-        void timerCallback() override { ajustarIncrustaciones(); }
+        void timerCallback() override { anfitrion::ajustarIncrustaciones(); }
     };
 
     // The plug-in's window on a screen, at (40, 40). `antesDeAbrir` runs on the instance

@@ -1,8 +1,9 @@
 // The framework's LV2 hosting embeds the plug-in's X window in a component of its own on
 // the desktop (an XEmbedComponent that lets the foreign window size it), and learns that
 // window's size only from the ConfigureNotify events it asks for when it first sees the
-// window. A plug-in that sizes its window before then (the framework's LV2 client does,
-// while the host's events wait behind a busy X server) is never seen at its size: the
+// window. A plug-in window sized before then (a busy X server can carry out the
+// plug-in's own sizing ahead of the framework's request for those events) is never seen
+// at its size: the
 // component stays empty, its X window 1 x 1, and the plug-in's window, clipped to it,
 // never shows. This reads the embedded window's size from the server instead, as the
 // framework does for the events it does see.

@@ -3,10 +3,9 @@
 // window's size only from the ConfigureNotify events it asks for when it first sees the
 // window. A plug-in window sized before then (a busy X server can carry out the
 // plug-in's own sizing ahead of the framework's request for those events) is never seen
-// at its size: the
-// component stays empty, its X window 1 x 1, and the plug-in's window, clipped to it,
-// never shows. This reads the embedded window's size from the server instead, as the
-// framework does for the events it does see.
+// at its size: the component stays empty, its X window 1 x 1, and the plug-in's window,
+// clipped to it, never shows. This reads the embedded window's size from the server
+// instead, as the framework does for the events it does see.
 #define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
 #include "IncrustacionX11.h"
 

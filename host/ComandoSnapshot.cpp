@@ -110,6 +110,11 @@ namespace comandos
         if (! recorte.isValid())
             return fallar (error);
 
+        // A picture of a window that never painted, or never settled, is no picture of it.
+        if (! quieto)
+            return fallar ("the window " + juce::String (casiDeUnSoloColor (recorte) ? "never painted" : "never settled")
+                           + " within " + juce::String (plazoMs / 1000.0, 0) + " s: no picture written");
+
         if (! escribirAtomico (destino, error, [&] (juce::OutputStream& flujo)
                                { return formato->writeImageToStream (recorte, flujo); }))
             return fallar (error);

@@ -44,11 +44,15 @@ namespace comandos
         if (opciones.escala != 1.0f)
             editor->setScaleFactor (opciones.escala);
 
+        anfitrion::ajustarIncrustaciones();
+        vigia.startTimer (100);
         return true;
     }
 
     void VentanaAbierta::cerrar()
     {
+        vigia.stopTimer();
+
         if (editor != nullptr)
             editor->removeFromDesktop();
 

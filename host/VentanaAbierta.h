@@ -5,6 +5,7 @@
 // the plug-in, and the message thread's CPU time. The platform's own parts are in
 // VentanaAbierta.cpp (Linux, X11) and CapturaWindows.cpp (Windows).
 #include "Comandos.h"
+#include "IncrustacionX11.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -24,8 +25,14 @@ namespace comandos
     };
    #endif
 
+    struct VigiaDeIncrustaciones : juce::Timer
+    {
+        void timerCallback() override { anfitrion::ajustarIncrustaciones(); }
+    };
+
     // The plug-in's window on a screen, at (40, 40). `antesDeAbrir` runs on the instance
-    // first (preparing, playing the demo).
+    // first (preparing, playing the demo). While it is open, ajustarIncrustaciones runs ten
+    // times a second (an LV2 window sized before the framework looked would stay hidden).
     struct VentanaAbierta
     {
         bool abrir (const Opciones& opciones, juce::String& error,
@@ -38,6 +45,7 @@ namespace comandos
        #endif
         std::unique_ptr<juce::AudioPluginInstance> instancia;
         std::unique_ptr<juce::AudioProcessorEditor> editor;
+        VigiaDeIncrustaciones vigia;
     };
 
     // The window's pixels as they are on the screen, children (the plug-in's own

@@ -226,7 +226,9 @@ namespace anfitrion
             [] (const clap_host*) { return enAudio; }
         };
         static const clap_host_timer_support tiempo { registrarTemporizador, quitarTemporizador };
+       #if JUCE_LINUX
         static const clap_host_posix_fd_support descriptores { registrarDescriptor, cambiarDescriptor, quitarDescriptor };
+       #endif
         static const clap_host_params parametros {
             [] (const clap_host* h, clap_param_rescan_flags)
             {

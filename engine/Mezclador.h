@@ -2,6 +2,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdint>
 #include <vector>
 
 // The end of the chain, per host-rate sample: the dry input delayed by the oversampler's
@@ -26,8 +27,11 @@ public:
     // Keeps the first canales channels of the block (at most maxMuestras samples) for the
     // aligned blend, with every non-finite sample taken as 0, in the copy and in the
     // block itself: a NaN or infinity would stay in the filters' and the DC blocker's
-    // memory for good.
-    void guardarSeco (juce::AudioBuffer<float>& entrada, int canales) noexcept;
+    // memory for good. A finite sample beyond 1e30 in magnitude would overflow them: the
+    // block up to the last such sample becomes silence in every channel and this end of
+    // the chain's history is cleared; it then returns true, and the caller clears the
+    // rest of the chain's (the oversampler's filters).
+    bool guardarSeco (juce::AudioBuffer<float>& entrada, int canales) noexcept;
 
     // The block's own dry input as guardarSeco kept it, channel canal.
     const float* getSeco (int canal) const noexcept;
@@ -43,6 +47,7 @@ private:
     void terminarCanales (juce::AudioBuffer<float>& humedo, int canales, const Ganancias& g, bool conPuente, bool techo,
                           float& picoSalida) noexcept;
     void avanzarSeco (int n, int canales) noexcept;
+    std::int32_t silenciarHasta (juce::AudioBuffer<float>& entrada, int canales, int hasta) noexcept;
 
     float* lineaSeca (int canal) noexcept { return seco.data() + (size_t) canal * (size_t) anchoSeco; }
 

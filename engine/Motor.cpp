@@ -81,8 +81,10 @@ void Motor::procesarTramo (juce::AudioBuffer<float>& buffer, int canales, const 
         return;
     }
 
-    // Non-finite samples are cleared while the dry copy is taken.
-    mezclador.guardarSeco (buffer, canales);
+    // Non-finite samples are cleared while the dry copy is taken; after a sample beyond
+    // the bound the whole chain starts again from silence.
+    if (mezclador.guardarSeco (buffer, canales))
+        sobremuestreador.reiniciar();
 
     // Channel 0's input and output levels: both sums of squares are taken inside the
     // fractional delay, whose recursion leaves room for them (the same products and

@@ -15,8 +15,9 @@
 namespace
 {
     // Input samples beyond 1e30 in magnitude (the bits of 1e30f) count as a fault; below
-    // it, at any setting and sample rate, every stage of the chain stays finite (the DC
-    // blocker's gain, at most 2 / (1 - R), is about 8e3 at 192 kHz).
+    // it, at any setting and at any sample rate the formats take (up to 768 kHz), every
+    // stage of the chain stays finite: the filters gain less than 10, the DC blocker at
+    // most 2 / (1 - R), about 3e4 at 768 kHz, the output level 4.
     constexpr std::uint32_t bitsCotaEntrada = 0x7149f2cau;
 
     // Bypass crossfade: p = 1 gives exactly the delayed dry sample.

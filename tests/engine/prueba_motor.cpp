@@ -446,28 +446,31 @@ TEST (Motor, MasAllaDeLaCotaLaCadenaVuelveAEmpezarDesdeElSilencio)
     }
 }
 
-// Up to the bound every stage stays finite, with the settings and the rate that give the
-// largest values: full drive and output level, the DC blocker's corner nearest 0 Hz.
+// Up to the bound every stage stays finite, with the settings and the rates that give the
+// largest values: full drive and output level, the DC blocker's corner nearest 0 Hz (at
+// 768 kHz, the highest rate the formats take).
 TEST (Motor, HastaLaCotaTodoSigueFinito)
 {
-    for (float mezcla : { 0.0f, 50.0f, 100.0f })
-        for (float caracter : { 0.0f, 100.0f })
-        {
-            SCOPED_TRACE ("mix " + std::to_string (mezcla) + ", character " + std::to_string (caracter));
-            const auto cuadrada = generar (2, 16384, [] (int ch, int i)
+    for (double frecuencia : { 192000.0, 768000.0 })
+        for (float mezcla : { 0.0f, 50.0f, 100.0f })
+            for (float caracter : { 0.0f, 100.0f })
             {
-                return (ch == 0 ? 1.0f : -1.0f) * ((i / 4000) % 2 ? -1.0e30f : 1.0e30f);
-            });
+                SCOPED_TRACE (std::to_string (frecuencia) + " Hz, mix " + std::to_string (mezcla) + ", character "
+                              + std::to_string (caracter));
+                const auto cuadrada = generar (2, 16384, [] (int ch, int i)
+                {
+                    return (ch == 0 ? 1.0f : -1.0f) * ((i / 4000) % 2 ? -1.0e30f : 1.0e30f);
+                });
 
-            MotorPrueba m (192000.0, 512);
-            m.ajustes = { 30.0f, caracter, mezcla, 12.0f, true, false };
-            const auto salida = m.procesar (cuadrada, 512);
+                MotorPrueba m (frecuencia, 512);
+                m.ajustes = { 30.0f, caracter, mezcla, 12.0f, true, false };
+                const auto salida = m.procesar (cuadrada, 512);
 
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < salida.getNumSamples(); ++i)
-                    ASSERT_TRUE (std::isfinite (salida.getSample (ch, i))) << ch << ", " << i;
-            EXPECT_EQ (m.lecturas.nivelEntrada, 1.0e30f);
-        }
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < salida.getNumSamples(); ++i)
+                        ASSERT_TRUE (std::isfinite (salida.getSample (ch, i))) << ch << ", " << i;
+                EXPECT_EQ (m.lecturas.nivelEntrada, 1.0e30f);
+            }
 }
 
 TEST (Motor, SilencioLargoTrasAudioFuerteNoDejaSubnormales)

@@ -13,8 +13,9 @@ namespace fuzz
     // SIGTRAP to the whole process group whenever the process looks traced, and it does
     // while LeakSanitizer stops the world to look for leaks: an assertion on another
     // thread (the loaded plug-in's message thread) then killed the run without a report.
-    // There is no debugger here; the assertion's line is still printed.
-    inline const bool sinTrampaDeDepurador = []
+    // There is no debugger here: SIGTRAP is ignored (run.sh tells libFuzzer to leave it
+    // alone, -handle_trap=0), and the assertion's line is still printed.
+    [[maybe_unused]] static const bool sinTrampaDeDepurador = []
     {
         std::signal (SIGTRAP, SIG_IGN);
         return true;

@@ -12,7 +12,7 @@ trap 'rm -rf "$trabajo"' EXIT
 mkdir -p "$trabajo/corpus" fuzz-failures
 cp "$semillas"/* "$trabajo/corpus/" 2>/dev/null || true
 
-opciones=(-max_total_time="$segundos" -print_final_stats=1 -timeout=60 -rss_limit_mb=4096
+opciones=(-max_total_time="$segundos" -print_final_stats=1 -timeout=60 -rss_limit_mb=4096 -handle_trap=0
           -artifact_prefix="$PWD/fuzz-failures/$(basename "$objetivo")-" -print_pcs=0)
 [ -n "$diccionario" ] && opciones+=(-dict="$diccionario")
 

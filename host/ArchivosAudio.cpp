@@ -12,13 +12,24 @@ namespace
     // proportion to what it claims: the WAV reader builds its channel layout one channel
     // at a time, each step counting the channels so far (a header may declare 65535), and
     // reads a metadata chunk (loops, cues) of the length its header gives, entry by entry,
-    // however far past the end of the file. A file that claims either is refused first.
-    // The stream is left where it was.
+    // however far past the end of the file, and the AIFF reader as many markers and
+    // comments as their count says, whatever the chunk's length. A file that claims any of
+    // these is refused first. The stream is left where it was.
     struct Trozos
     {
         int canales = 0;          // as the format chunk declares them; 0 if it was not found
-        bool pasaDelFinal = false;  // a chunk other than the audio runs past the end of the file
+        bool excede = false;      // a part of the header claims more than the file holds
     };
+
+    // AIFF markers and comments take at least 8 bytes each after their 2-byte count.
+    bool cuentaExcede (juce::InputStream& flujo, const char* id, juce::int64 tamano)
+    {
+        if (std::memcmp (id, "MARK", 4) != 0 && std::memcmp (id, "COMT", 4) != 0)
+            return false;
+
+        const auto cuantos = (juce::int64) (juce::uint16) flujo.readShortBigEndian();
+        return 2 + 8 * cuantos > tamano;
+    }
 
     Trozos leerTrozos (juce::InputStream& flujo)
     {
@@ -45,11 +56,12 @@ namespace
                 const auto datos = flujo.getPosition();
                 const bool audio = std::memcmp (id, wav ? "data" : "SSND", 4) == 0;
 
-                if (! audio && total >= 0 && datos + tamano > total)
-                    trozos.pasaDelFinal = true;
+                if ((! audio && total >= 0 && datos + tamano > total) || (aiff && cuentaExcede (flujo, id, tamano)))
+                    trozos.excede = true;
 
                 if (std::memcmp (id, wav ? "fmt " : "COMM", 4) == 0)
                 {
+                    flujo.setPosition (datos);
                     if (wav)
                         flujo.readShort();
                     trozos.canales = (int) (juce::uint16) (wav ? flujo.readShort() : flujo.readShortBigEndian());
@@ -96,9 +108,9 @@ namespace comandos
             return {};
         }
 
-        if (trozos.pasaDelFinal)
+        if (trozos.excede)
         {
-            error = "cannot read " + nombre + ": a part of its header runs past the end of the file";
+            error = "cannot read " + nombre + ": a part of its header claims more than the file holds";
             return {};
         }
 

@@ -1,17 +1,21 @@
-// Fuzz target: hostile audio, through the processor as every format's client calls it and
-// through the built LV2 library's run(): huge finite values up to the largest float,
+// Fuzz target: hostile audio, through the processor as every format's client calls it,
+// through the built LV2 library's run() and through the built VST3 module's process():
+// huge finite values up to the largest float,
 // denormals, NaN, infinities, any bits at all, growth as an unstable filter's output
 // grows, in blocks of any size up to twice the prepared one, with parameter values (any
 // bits) set between blocks and the bypass switched. Every output sample must be finite,
 // and within ±1.0 while the ceiling is on and nothing has been bypassed.
 #include "AnfitrionLv2.h"
+#include "ContratoParametros.h"
 #include "Fuzz.h"
+#include "Vst3Directo.h"
 
 #include "plugin/Procesador.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cmath>
+#include <array>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -152,6 +156,108 @@ namespace
             exigirSalida (derecha.data(), (int) n, true);
         }
     }
+
+    using namespace Steinberg;
+
+    // One point for one parameter: what a host's automation hands the processor.
+    class Cola : public Vst::IParamValueQueue
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
+        uint32 PLUGIN_API addRef() override { return 1; }
+        uint32 PLUGIN_API release() override { return 1; }
+        Vst::ParamID PLUGIN_API getParameterId() override { return id; }
+        int32 PLUGIN_API getPointCount() override { return 1; }
+        tresult PLUGIN_API getPoint (int32, int32& frame, Vst::ParamValue& v) override { frame = muestra; v = valor; return kResultOk; }
+        tresult PLUGIN_API addPoint (int32, Vst::ParamValue, int32&) override { return kResultFalse; }
+
+        Vst::ParamID id = 0;
+        int32 muestra = 0;
+        Vst::ParamValue valor = 0.0;
+    };
+
+    class Cambios : public Vst::IParameterChanges
+    {
+    public:
+        tresult PLUGIN_API queryInterface (const TUID, void** obj) override { *obj = nullptr; return kNoInterface; }
+        uint32 PLUGIN_API addRef() override { return 1; }
+        uint32 PLUGIN_API release() override { return 1; }
+        int32 PLUGIN_API getParameterCount() override { return cuantas; }
+        Vst::IParamValueQueue* PLUGIN_API getParameterData (int32 i) override { return i >= 0 && i < cuantas ? &colas[(size_t) i] : nullptr; }
+        Vst::IParamValueQueue* PLUGIN_API addParameterData (const Vst::ParamID&, int32&) override { return nullptr; }
+
+        std::array<Cola, 4> colas;
+        int32 cuantas = 0;
+    };
+
+    // The built VST3 module, one instance kept as a host keeps it, active and processing at
+    // 48 kHz; its ceiling stays on and it is never bypassed, so every block must stay
+    // within the ceiling. Values for the other parameters come as the block's changes.
+    void porElVst3 (FuzzedDataProvider& entrada)
+    {
+        struct Activo
+        {
+            vst3_directo::Modulo modulo { BRASKO_VST3_BINARIO };
+            Vst::IAudioProcessor* procesador = vst3_directo::pedir<Vst::IAudioProcessor> (modulo.componente, Vst::IAudioProcessor::iid);
+
+            Activo()
+            {
+                fuzz::exigir (procesador != nullptr, "the module has no audio processor");
+                Vst::ProcessSetup ajuste { Vst::kRealtime, Vst::kSample32, 512, 48000.0 };
+                fuzz::exigir (procesador->setupProcessing (ajuste) == kResultOk, "setupProcessing failed");
+                for (auto direccion : { Vst::kInput, Vst::kOutput })
+                    modulo.componente->activateBus (Vst::kAudio, direccion, 0, true);
+                modulo.componente->setActive (true);
+                procesador->setProcessing (true);
+            }
+        };
+        // Never destroyed: libFuzzer ends the process from its own thread.
+        static auto& activo = *new Activo();
+        const Vst::ParamID ids[] { contrato::parametros[0].idVst3, contrato::parametros[1].idVst3,
+                                   contrato::parametros[2].idVst3, contrato::parametros[3].idVst3,
+                                   contrato::parametros[4].idVst3 };
+
+        for (int bloque = 0; bloque < 6 && entrada.remaining_bytes() > 0; ++bloque)
+        {
+            const auto n = entrada.ConsumeIntegralInRange<int32> (0, 512);
+            Cambios cambios;
+            cambios.cuantas = entrada.ConsumeIntegralInRange<int32> (0, 3);
+            for (int32 c = 0; c < cambios.cuantas; ++c)
+            {
+                uint64_t bits = entrada.ConsumeIntegral<uint64_t>();
+                double valor;
+                std::memcpy (&valor, &bits, sizeof valor);
+                cambios.colas[(size_t) c] = {};
+                cambios.colas[(size_t) c].id = entrada.PickValueInArray (ids);
+                cambios.colas[(size_t) c].muestra = entrada.ConsumeIntegralInRange<int32> (0, std::max (0, n - 1));
+                cambios.colas[(size_t) c].valor = valor;
+            }
+
+            std::vector<float> izquierda ((size_t) n), derecha ((size_t) n);
+            llenar (entrada, izquierda.data(), n, 0);
+            llenar (entrada, derecha.data(), n, 1);
+            std::vector<float> salidaIzquierda ((size_t) n), salidaDerecha ((size_t) n);
+            float* canales[] { izquierda.data(), derecha.data() };
+            float* canalesSalida[] { salidaIzquierda.data(), salidaDerecha.data() };
+            Vst::AudioBusBuffers bus {}, busSalida {};
+            bus.numChannels = busSalida.numChannels = 2;
+            bus.channelBuffers32 = canales;
+            busSalida.channelBuffers32 = canalesSalida;
+
+            Vst::ProcessData datos {};
+            datos.processMode = Vst::kRealtime;
+            datos.symbolicSampleSize = Vst::kSample32;
+            datos.numSamples = n;
+            datos.numInputs = datos.numOutputs = 1;
+            datos.inputs = &bus;
+            datos.outputs = &busSalida;
+            datos.inputParameterChanges = &cambios;
+            activo.procesador->process (datos);
+
+            exigirSalida (salidaIzquierda.data(), n, true);
+            exigirSalida (salidaDerecha.data(), n, true);
+        }
+    }
 }
 
 extern "C" int LLVMFuzzerInitialize (int*, char***)
@@ -167,10 +273,12 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* datos, size_t tamano)
 {
     FuzzedDataProvider entrada (datos, tamano);
 
-    if (entrada.ConsumeBool())
-        porElLv2 (entrada);
-    else
-        porElProcesador (entrada);
+    switch (entrada.ConsumeIntegralInRange<int> (0, 2))
+    {
+        case 0:  porElProcesador (entrada); break;
+        case 1:  porElLv2 (entrada); break;
+        default: porElVst3 (entrada); break;
+    }
 
     return 0;
 }

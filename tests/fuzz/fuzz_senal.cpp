@@ -233,10 +233,13 @@ namespace
                 cambios.colas[(size_t) c].valor = valor;
             }
 
-            std::vector<float> izquierda ((size_t) n), derecha ((size_t) n);
+            // Room for one sample at least: an empty block still comes with buffers (null
+            // ones are a host's broken layout, which the framework's client asserts on).
+            const auto lugar = (size_t) std::max (1, n);
+            std::vector<float> izquierda (lugar), derecha (lugar);
             llenar (entrada, izquierda.data(), n, 0);
             llenar (entrada, derecha.data(), n, 1);
-            std::vector<float> salidaIzquierda ((size_t) n), salidaDerecha ((size_t) n);
+            std::vector<float> salidaIzquierda (lugar), salidaDerecha (lugar);
             float* canales[] { izquierda.data(), derecha.data() };
             float* canalesSalida[] { salidaIzquierda.data(), salidaDerecha.data() };
             Vst::AudioBusBuffers bus {}, busSalida {};

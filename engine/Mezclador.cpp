@@ -17,6 +17,12 @@
 
 namespace
 {
+    // Input samples beyond 1e30 in magnitude (the bits of 1e30f) count as a fault; below
+    // it, at any setting and at any sample rate the formats take (up to 768 kHz), every
+    // stage of the chain stays finite: the filters gain less than 10, the DC blocker at
+    // most 2 / (1 - R), about 3e4 at 768 kHz, the output level 4.
+    constexpr std::uint32_t bitsCotaEntrada = 0x7149f2cau;
+
     // Bypass crossfade: p = 1 gives exactly the delayed dry sample.
     inline float puentear (float q, float d, float p) noexcept
     {
@@ -228,11 +234,12 @@ const float* Mezclador::getSeco (int canal) const noexcept
     return seco.data() + (size_t) canal * (size_t) anchoSeco + (size_t) latencia;
 }
 
-void Mezclador::guardarSeco (float* const* entrada, int canales, int n) noexcept
+bool Mezclador::guardarSeco (float* const* entrada, int canales, int n) noexcept
 {
     jassert (n <= anchoSeco - latencia);
     canales = std::min (canales, canalesSecos);
     std::int32_t mayorMagnitud = 0;
+    int hastaExcesivo = 0;
 
     for (int ch = 0; ch < canales; ++ch)
     {
@@ -245,27 +252,75 @@ void Mezclador::guardarSeco (float* const* entrada, int canales, int n) noexcept
         // integer, order like the magnitudes.
         float* muestras = entrada[ch];
         std::uint32_t hallados = 0;
+        std::int32_t ultimoExcesivo = 0;
 
         for (int i = 0; i < n; ++i)
         {
             std::uint32_t bits;
             std::memcpy (&bits, muestras + i, sizeof (bits));
-            const std::uint32_t noFinito = (bits & 0x7f800000u) == 0x7f800000u ? 0xffffffffu : 0u;
+            const std::uint32_t magnitud = bits & 0x7fffffffu;
+            const std::uint32_t noFinito = magnitud >= 0x7f800000u ? 0xffffffffu : 0u;
+            const bool excesivo = magnitud > bitsCotaEntrada && magnitud < 0x7f800000u;
+            ultimoExcesivo = std::max (ultimoExcesivo, excesivo ? static_cast<std::int32_t> (i + 1) : 0);
             hallados |= noFinito;
             bits &= ~noFinito;
             mayorMagnitud = std::max (mayorMagnitud, static_cast<std::int32_t> (bits & 0x7fffffffu));
             std::memcpy (destino + i, &bits, sizeof (bits));
         }
 
+        hastaExcesivo = std::max (hastaExcesivo, static_cast<int> (ultimoExcesivo));
+
         if (hallados != 0)
             std::copy (destino, destino + n, muestras);
     }
+
+    if (hastaExcesivo > 0)
+        mayorMagnitud = silenciarHasta (entrada, canales, n, hastaExcesivo);
 
     // A subnormal largest magnitude reads as 0, as the float comparison takes it with
     // denormals flushed.
     picoSeco = 0.0f;
     if (mayorMagnitud >= 0x00800000)
         std::memcpy (&picoSeco, &mayorMagnitud, sizeof (picoSeco));
+
+    return hastaExcesivo > 0;
+}
+
+// A sample past the bound is the sign of a fault upstream (an unstable filter blowing
+// up): nothing before it in the block is worth keeping, and what the chain holds from
+// earlier blocks may be anywhere up to the bound. The block up to that sample becomes
+// silence in every channel, and the history starts again as a fresh preparation leaves
+// it: from the next sample on, the output is what it would be had silence come in
+// instead. The parameter ramps carry on. Returns the bits of the largest magnitude left.
+std::int32_t Mezclador::silenciarHasta (float* const* entrada, int canales, int n, int hasta) noexcept
+{
+    std::fill (dcEntradaAnterior.begin(), dcEntradaAnterior.end(), 0.0f);
+    std::fill (dcSalidaAnterior.begin(), dcSalidaAnterior.end(), 0.0f);
+    compensacionSuavizada.fijar (1.0f);
+
+    float mayor = 0.0f;
+
+    for (int ch = 0; ch < canalesSecos; ++ch)
+    {
+        float* linea = lineaSeca (ch);
+
+        if (ch >= canales)
+        {
+            std::fill (linea, linea + anchoSeco, 0.0f);
+            continue;
+        }
+
+        std::fill (linea, linea + latencia + hasta, 0.0f);
+        float* muestras = entrada[ch];
+        std::fill (muestras, muestras + hasta, 0.0f);
+
+        for (int i = hasta; i < n; ++i)
+            mayor = std::max (mayor, std::abs (muestras[i]));
+    }
+
+    std::int32_t bits;
+    std::memcpy (&bits, &mayor, sizeof (bits));
+    return bits;
 }
 
 void Mezclador::mezclar (float* const* humedo, int canales, int n, bool techo, float& picoEntrada,

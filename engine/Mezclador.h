@@ -2,6 +2,7 @@
 
 #include "engine/Rampas.h"
 
+#include <cstdint>
 #include <vector>
 
 // The end of the chain, per host-rate sample: the dry input delayed by the oversampler's
@@ -31,8 +32,11 @@ public:
     // Keeps the first canales channels of the block (n samples, at most maxMuestras) for
     // the aligned blend, with every non-finite sample taken as 0, in the copy and in the
     // block itself: a NaN or infinity would stay in the filters' and the DC blocker's
-    // memory for good.
-    void guardarSeco (float* const* entrada, int canales, int n) noexcept;
+    // memory for good. A finite sample beyond 1e30 in magnitude would overflow them: the
+    // block up to the last such sample becomes silence in every channel and this end of
+    // the chain's history is cleared; it then returns true, and the caller clears the
+    // rest of the chain's (the oversampler's filters).
+    bool guardarSeco (float* const* entrada, int canales, int n) noexcept;
 
     // The block's own dry input as guardarSeco kept it, channel canal.
     const float* getSeco (int canal) const noexcept;
@@ -48,6 +52,7 @@ private:
     void terminarCanales (float* const* humedo, int canales, int n, const Ganancias& g, bool conPuente, bool techo,
                           float& picoSalida) noexcept;
     void avanzarSeco (int n, int canales) noexcept;
+    std::int32_t silenciarHasta (float* const* entrada, int canales, int n, int hasta) noexcept;
 
     float* lineaSeca (int canal) noexcept { return seco.data() + (size_t) canal * (size_t) anchoSeco; }
 

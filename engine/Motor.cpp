@@ -102,8 +102,10 @@ void Motor::procesarTramo (float* const* muestras, int canales, int n, const Aju
     if (entradaEnCero && reposoAlcanzado && saltarEnReposo (canales, ajustes, lecturas))
         return;
 
-    // Non-finite samples are cleared while the dry copy is taken.
-    mezclador.guardarSeco (muestras, canales, n);
+    // Non-finite samples are cleared while the dry copy is taken; after a sample beyond
+    // the bound the whole chain starts again from silence.
+    if (mezclador.guardarSeco (muestras, canales, n))
+        sobremuestreador.reiniciar();
 
     // Channel 0's input and output levels: both sums of squares are taken inside the
     // fractional delay, whose recursion leaves room for them (the same products and

@@ -8,6 +8,83 @@
 #include <fstream>
 #include <limits>
 
+namespace
+{
+    // What the chunks of a WAV (RIFF or RF64) or AIFF (AIFF or AIFC) file say, read before
+    // the framework's readers see it. They trust a header in ways that cost time in
+    // proportion to what it claims: the WAV reader builds its channel layout one channel
+    // at a time, each step counting the channels so far (a header may declare 65535), and
+    // reads a metadata chunk (loops, cues) of the length its header gives, entry by entry,
+    // however far past the end of the file, and the AIFF reader as many markers and
+    // comments as their count says, whatever the chunk's length. A file that claims any of
+    // these is refused first. The stream is left where it was.
+    struct Trozos
+    {
+        int canales = 0;          // as the format chunk declares them; 0 if it was not found
+        bool excede = false;      // a part of the header claims more than the file holds
+    };
+
+    // AIFF markers and comments take at least 8 bytes each after their 2-byte count.
+    bool cuentaExcede (juce::InputStream& flujo, const char* id, juce::int64 tamano)
+    {
+        if (std::memcmp (id, "MARK", 4) != 0 && std::memcmp (id, "COMT", 4) != 0)
+            return false;
+
+        const auto cuantos = (juce::int64) (juce::uint16) flujo.readShortBigEndian();
+        return 2 + 8 * cuantos > tamano;
+    }
+
+    Trozos leerTrozos (juce::InputStream& flujo)
+    {
+        const auto inicio = flujo.getPosition();
+        const auto total = flujo.getTotalLength();
+        char marca[4] {}, tipo[4] {};
+        Trozos trozos;
+
+        const bool leido = flujo.read (marca, 4) == 4;
+        const bool wav = leido && (std::memcmp (marca, "RIFF", 4) == 0 || std::memcmp (marca, "RF64", 4) == 0);
+        const bool aiff = leido && std::memcmp (marca, "FORM", 4) == 0;
+        flujo.skipNextBytes (4);
+
+        if ((wav || aiff) && flujo.read (tipo, 4) == 4
+            && (wav ? std::memcmp (tipo, "WAVE", 4) == 0 : (std::memcmp (tipo, "AIFF", 4) == 0 || std::memcmp (tipo, "AIFC", 4) == 0)))
+        {
+            for (int trozo = 0; trozo < 256 && ! flujo.isExhausted(); ++trozo)
+            {
+                char id[4] {};
+                if (flujo.read (id, 4) != 4)
+                    break;
+
+                const auto tamano = (juce::int64) (juce::uint32) (wav ? flujo.readInt() : flujo.readIntBigEndian());
+                const auto datos = flujo.getPosition();
+                const bool audio = std::memcmp (id, wav ? "data" : "SSND", 4) == 0;
+
+                if ((! audio && total >= 0 && datos + tamano > total) || (aiff && cuentaExcede (flujo, id, tamano)))
+                    trozos.excede = true;
+
+                if (std::memcmp (id, wav ? "fmt " : "COMM", 4) == 0)
+                {
+                    flujo.setPosition (datos);
+                    if (wav)
+                        flujo.readShort();
+                    trozos.canales = (int) (juce::uint16) (wav ? flujo.readShort() : flujo.readShortBigEndian());
+                }
+
+                if (! flujo.setPosition (datos + tamano + (tamano & 1)))
+                    break;
+            }
+        }
+
+        flujo.setPosition (inicio);
+        return trozos;
+    }
+
+    juce::String sinMonoNiEstereo (const juce::String& nombre, int canales)
+    {
+        return nombre + " has " + juce::String (canales) + " channels; the plug-in takes mono or stereo";
+    }
+}
+
 namespace comandos
 {
     namespace
@@ -164,6 +241,20 @@ namespace comandos
         if (flujo != nullptr && (flujo->readIntoMemoryBlock (cabecera, 4096), ! flujo->setPosition (0)))
             cabecera.reset();
 
+        const auto trozos = flujo != nullptr ? leerTrozos (*flujo) : Trozos {};
+
+        if (trozos.canales > 2)
+        {
+            error = sinMonoNiEstereo (nombre, trozos.canales);
+            return {};
+        }
+
+        if (trozos.excede)
+        {
+            error = "cannot read " + nombre + ": a part of its header claims more than the file holds";
+            return {};
+        }
+
         juce::AudioFormatManager formatos;
         formatos.registerFormat (new juce::WavAudioFormat(), true);
         formatos.registerFormat (new juce::AiffAudioFormat(), false);
@@ -176,11 +267,20 @@ namespace comandos
             return {};
         }
 
+        // Fewer than 8 bits a sample make the framework's readers 0 bytes a frame, which
+        // they then divide by (found by fuzzing); no real file has them.
+        if (lector->bitsPerSample < 8)
+        {
+            error = "cannot read " + nombre + ": its header gives " + juce::String (lector->bitsPerSample)
+                  + " bits a sample";
+            return {};
+        }
+
         const auto canales = (int) lector->numChannels;
 
         if (canales < 1 || canales > 2)
         {
-            error = nombre + " has " + juce::String (canales) + " channels; the plug-in takes mono or stereo";
+            error = sinMonoNiEstereo (nombre, canales);
             return {};
         }
 

@@ -45,6 +45,12 @@ public:
     using AudioProcessor::processBlockBypassed;
     void processBlockBypassed (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midi) override;
 
+    // Back to what a processor just made and prepared at the same rate and block size is:
+    // the engine as new (so the output fades in again from silence) and the readings at
+    // 0; the parameters keep their values. For a host's reactivation (LV2's activate
+    // resets the instance); never on the audio thread.
+    void volverAEmpezar();
+
     // State (plugin/Estado.cpp).
     void getStateInformation (juce::MemoryBlock& destData) override;
     void setStateInformation (const void* data, int sizeInBytes) override;

@@ -31,6 +31,15 @@ void Procesador::prepareToPlay (double sampleRate, int maximumExpectedSamplesPer
         setLatencySamples (motor.getLatencia());
 }
 
+void Procesador::volverAEmpezar()
+{
+    motor = Motor();
+    nivelEntrada = 0.0f;
+    nivelSalida = 0.0f;
+    compensacionDb = 0.0f;
+    prepareToPlay (getSampleRate(), getBlockSize());
+}
+
 void Procesador::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     procesar (buffer, false);

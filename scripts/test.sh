@@ -69,7 +69,7 @@ configure "$BUILD-clang" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang-22 -D
           -DBRASKO_SANITIZERS=address,undefined -DBRASKO_FUZZ=ON \
           -DBRASKO_FUZZ_SECONDS="${BRASKO_FUZZ_SECONDS:-20}" -DBRASKO_WERROR=OFF
 build "$BUILD-clang" tests_engine tests_in_process tests_hosted tests_lv2 tests_clap tests_vst3 brasko_clap_defectuoso brasko_contrato \
-      fuzz_estado fuzz_parametros fuzz_audio fuzz_estado_vst3 fuzz_estado_lv2 fuzz_opciones_lv2 fuzz_eventos_lv2
+      fuzz_estado fuzz_parametros fuzz_audio fuzz_estado_vst3 fuzz_estado_lv2 fuzz_opciones_lv2 fuzz_eventos_lv2 fuzz_senal
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tests/ubsan.supp" \

@@ -12,7 +12,13 @@
 //    1048576) costs no memory in proportion to it: the engine runs a longer block in
 //    slices of its own;
 //  - hands the framework no state string whose length field its reader would trust into
-//    an impossible allocation.
+//    an impossible allocation;
+//  - refuses a sample rate outside what the engine is built for (`frecuenciaMinima` to
+//    `frecuenciaMaxima`; a NaN or an infinity among them), saying why through the host's
+//    log when it offers one;
+//  - resets the instance on an activate that follows a deactivate, as LV2 asks (hosts
+//    deactivate and activate on transport jumps and before an export): the framework's
+//    client does nothing there, and the engine would carry on from where it was.
 // Built into the LV2 target only.
 #include "formats/lv2/CorridaLv2.h"
 
@@ -20,6 +26,7 @@
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/log/log.h>
 #include <lv2/options/options.h>
 #include <lv2/state/state.h>
 #include <lv2/ui/ui.h>
@@ -31,6 +38,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 extern "C" const LV2_Descriptor* descriptorLv2DelMarco (uint32_t indice);
@@ -40,6 +48,11 @@ namespace
 {
     // The most the processor is prepared for, whatever the host's maximum.
     constexpr uint32_t muestrasPorTramo = 8192;
+
+    // The sample rates the engine is built for: its ramps, its DC blocker's corner and
+    // the bound on its input are worked out for these.
+    constexpr double frecuenciaMinima = 8000.0;
+    constexpr double frecuenciaMaxima = 768000.0;
 
     // The framework's extension without an instance handle (its Turtle writer).
     constexpr const char* uriRecuerdoTurtle = "https://lv2-extensions.juce.com/turtle_recall";
@@ -126,6 +139,19 @@ namespace
         return propias;
     }
 
+    // Why an instance is refused, through the host's log if it offers one (with the URID
+    // map its message types need).
+    void avisarRechazo (const LV2_Feature* const* funciones, const char* motivo, double frecuencia)
+    {
+        const auto* registro = buscarDatos<LV2_Log_Log> (funciones, LV2_LOG__log);
+        const auto* mapa = buscarDatos<LV2_URID_Map> (funciones, LV2_URID__map);
+
+        if (registro != nullptr && registro->printf != nullptr && mapa != nullptr)
+            registro->printf (registro->handle, mapa->map (mapa->handle, LV2_LOG__Error),
+                              "%s: instance refused: %s (sample rate %g Hz; it runs at %g to %g Hz)\n",
+                              JucePlugin_Name, motivo, frecuencia, frecuenciaMinima, frecuenciaMaxima);
+    }
+
     // The framework's instance, for its state and its window, and our audio side.
     struct Instancia
     {
@@ -138,7 +164,9 @@ namespace
         }
 
         LV2_Handle interna = nullptr;
+        Procesador* procesador = nullptr;
         std::unique_ptr<CorridaLv2> corrida;
+        bool desactivada = false;
 
         // The keys and types the framework saves its state under, in the host's numbers.
         LV2_URID claveEstado = 0, clavePrograma = 0, tipoTexto = 0, tipoEntero = 0;
@@ -152,13 +180,25 @@ namespace
         const auto* mapa = buscarDatos<LV2_URID_Map> (funciones, LV2_URID__map);
         const auto* opciones = buscarDatos<LV2_Options_Option> (funciones, LV2_OPTIONS__options);
 
-        if (mapa == nullptr || opciones == nullptr || buscarFuncion (funciones, LV2_BUF_SIZE__boundedBlockLength) == nullptr)
+        if (! (frecuencia >= frecuenciaMinima && frecuencia <= frecuenciaMaxima))
+        {
+            avisarRechazo (funciones, "the sample rate is outside the range the plug-in runs at", frecuencia);
             return nullptr;
+        }
+
+        if (mapa == nullptr || opciones == nullptr || buscarFuncion (funciones, LV2_BUF_SIZE__boundedBlockLength) == nullptr)
+        {
+            avisarRechazo (funciones, "the host offers no URID map, options or bounded block length", frecuencia);
+            return nullptr;
+        }
 
         const auto maximoDelAnfitrion = leerMaximo (*mapa, opciones);
 
         if (maximoDelAnfitrion <= 0)
+        {
+            avisarRechazo (funciones, "the host gives no positive maximum block length", frecuencia);
             return nullptr;
+        }
 
         const auto maximo = (int32_t) std::min<int64_t> (maximoDelAnfitrion, muestrasPorTramo);
         auto propias = opcionesParaElMarco (*mapa, opciones, maximo);
@@ -178,12 +218,24 @@ namespace
         if (nueva->interna == nullptr || procesador == nullptr)
             return nullptr;
 
+        nueva->procesador = procesador;
         nueva->corrida = std::make_unique<CorridaLv2> (*procesador, *mapa);
         nueva->claveEstado = mapa->map (mapa->handle, JucePlugin_LV2URI ":StateString");
         nueva->clavePrograma = mapa->map (mapa->handle, JucePlugin_LV2URI ":Program");
         nueva->tipoTexto = mapa->map (mapa->handle, LV2_ATOM__String);
         nueva->tipoEntero = mapa->map (mapa->handle, LV2_ATOM__Int);
         return nueva.release();
+    }
+
+    // The first activate follows a fresh preparation; a later one starts the processor
+    // again as new, with the parameters as they are.
+    void activar (LV2_Handle h)
+    {
+        auto& yo = instancia (h);
+        marco().activate (yo.interna);
+
+        if (std::exchange (yo.desactivada, false))
+            yo.procesador->volverAEmpezar();
     }
 
     const LV2_State_Interface* estadoDelMarco()
@@ -306,9 +358,13 @@ LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor (uint32_t indice)
         marco().URI,
         instanciar,
         [] (LV2_Handle h, uint32_t puerto, void* datos) { instancia (h).corrida->conectar (puerto, datos); },
-        [] (LV2_Handle h) { marco().activate (instancia (h).interna); },
+        activar,
         [] (LV2_Handle h, uint32_t n) { instancia (h).corrida->correr (n); },
-        [] (LV2_Handle h) { marco().deactivate (instancia (h).interna); },
+        [] (LV2_Handle h)
+        {
+            marco().deactivate (instancia (h).interna);
+            instancia (h).desactivada = true;
+        },
         [] (LV2_Handle h) { delete &instancia (h); },
         datosDeExtension
     };

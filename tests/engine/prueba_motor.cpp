@@ -259,6 +259,75 @@ TEST (Motor, MuestrasNoFinitasCuentanComoSilencio)
     EXPECT_TRUE (std::isfinite (a.lecturas.nivelEntrada));
 }
 
+// A finite sample past 1e30 (an unstable filter upstream blowing up) would overflow the
+// filters and the DC blocker for good. The block up to it counts as silence in every
+// channel and the chain starts again: from that block on, the output is what an engine
+// given silence until then gives, sample for sample. (The meters are not the chain's:
+// they decay from the loud input in range.)
+TEST (Motor, MasAllaDeLaCotaLaCadenaVuelveAEmpezarDesdeElSilencio)
+{
+    constexpr int ultimoMalo = 1300;
+
+    for (int bloque : { 512, 100, 2048 })
+    {
+        SCOPED_TRACE ("block " + std::to_string (bloque));
+        const auto normal = seno (2, 8192, 120.0, 48000.0, 0.5f);
+        auto conBasura = normal;
+        for (int i = 600; i <= ultimoMalo; ++i)    // loud but in range, then past the bound
+            conBasura.setSample (0, i, (i % 2 ? -1.0f : 1.0f) * (i < 1200 ? 1.0e29f : 2.0e38f));
+        conBasura.setSample (1, ultimoMalo, 3.0e38f);
+
+        auto referencia = normal;
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i <= ultimoMalo; ++i)
+                referencia.setSample (ch, i, 0.0f);
+
+        MotorPrueba a (48000.0, 512), b (48000.0, 512);
+        a.ajustes.techo = b.ajustes.techo = false;
+        const auto salida = a.procesar (conBasura, bloque);
+        const auto esperada = b.procesar (referencia, bloque);
+        // The block holding the last bad sample (longer blocks go in slices of the 512
+        // prepared).
+        const int tramo = std::min (bloque, 512), desde = ultimoMalo / tramo * tramo;
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < 8192; ++i)
+            {
+                ASSERT_TRUE (std::isfinite (salida.getSample (ch, i))) << ch << ", " << i;
+                if (i >= desde)
+                    ASSERT_EQ (salida.getSample (ch, i), esperada.getSample (ch, i)) << ch << ", " << i;
+            }
+        EXPECT_EQ (a.lecturas.compensacionDb, b.lecturas.compensacionDb);
+    }
+}
+
+// Up to the bound every stage stays finite, with the settings and the rates that give the
+// largest values: full drive and output level, the DC blocker's corner nearest 0 Hz (at
+// 768 kHz, the highest rate the formats take).
+TEST (Motor, HastaLaCotaTodoSigueFinito)
+{
+    for (double frecuencia : { 192000.0, 768000.0 })
+        for (float mezcla : { 0.0f, 50.0f, 100.0f })
+            for (float caracter : { 0.0f, 100.0f })
+            {
+                SCOPED_TRACE (std::to_string (frecuencia) + " Hz, mix " + std::to_string (mezcla) + ", character "
+                              + std::to_string (caracter));
+                const auto cuadrada = generar (2, 16384, [] (int ch, int i)
+                {
+                    return (ch == 0 ? 1.0f : -1.0f) * ((i / 4000) % 2 ? -1.0e30f : 1.0e30f);
+                });
+
+                MotorPrueba m (frecuencia, 512);
+                m.ajustes = { 30.0f, caracter, mezcla, 12.0f, true, false };
+                const auto salida = m.procesar (cuadrada, 512);
+
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int i = 0; i < salida.getNumSamples(); ++i)
+                        ASSERT_TRUE (std::isfinite (salida.getSample (ch, i))) << ch << ", " << i;
+                EXPECT_EQ (m.lecturas.nivelEntrada, 1.0e30f);
+            }
+}
+
 TEST (Motor, SilencioLargoTrasAudioFuerteNoDejaSubnormales)
 {
     for (bool anfitrionSinDenormales : { false, true })

@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* datos, size_t tamano)
 
     for (int corrida = 0; corrida < 8 && entrada.remaining_bytes() > 0; ++corrida)
     {
-        const auto n = entrada.ConsumeIntegralInRange<uint32_t> (1, 3 * tramoDelPlugin);
+        const auto n = largoDeCorrida (entrada, 1);
         const auto eventos = entrada.ConsumeIntegralInRange<int> (0, 12);
         int64_t frame = 0;
 

@@ -1,6 +1,7 @@
 // Fuzz target: what a host hands the built LV2 library at instantiate, its options (any
 // key, type, size and value) and its features (any of them left out), then a few runs of
-// any length. Whatever they are, the library refuses the instance with NULL or runs it.
+// any length. Whatever they are, the library refuses the instance with NULL or runs it,
+// and the audio it gives is finite.
 #include "AnfitrionLv2.h"
 #include "Fuzz.h"
 
@@ -8,8 +9,30 @@
 
 using namespace anfitrion_lv2;
 
+// Every instance leaves the framework's messages and caches behind for later, so libFuzzer
+// would count each input's allocations as a possible leak and scan the whole heap after
+// it, most of the run's time. Leaks are looked for once, at the end of the run, over all
+// the inputs (LeakSanitizer's own check at exit), and still fail it.
+extern "C" int LLVMFuzzerInitialize (int* argc, char*** argv)
+{
+    static std::vector<char*> argumentos (*argv, *argv + *argc);
+    static char sinFugasPorEntrada[] = "-detect_leaks=0";
+    argumentos.insert (argumentos.begin() + 1, sinFugasPorEntrada);
+    argumentos.push_back (nullptr);
+    *argc = (int) argumentos.size() - 1;
+    *argv = argumentos.data();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* datos, size_t tamano)
 {
+    // One instance kept for the whole run, as a host keeps others beside the one it makes:
+    // the framework inside starts its message thread (and its display connection) with
+    // the first instance and stops it with the last, which would otherwise be every input.
+    // Never destroyed: libFuzzer ends the process from its own thread.
+    static auto& otra = *new Instancia (bienFormadas (512));
+    fuzz::exigir (otra.valida(), "the library did not instantiate");
+
     FuzzedDataProvider entrada (datos, tamano);
     const char* claves[] = { LV2_BUF_SIZE__maxBlockLength, LV2_BUF_SIZE__minBlockLength, LV2_BUF_SIZE__nominalBlockLength,
                              LV2_BUF_SIZE__sequenceSize, LV2_PARAMETERS__sampleRate, "http://lv2plug.in/ns/extensions/ui#updateRate",
@@ -36,9 +59,10 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* datos, size_t tamano)
 
     for (int corrida = 0; corrida < 4 && instancia.valida(); ++corrida)
     {
-        const auto n = entrada.ConsumeIntegralInRange<uint32_t> (0, 3 * tramoDelPlugin);
+        const auto n = largoDeCorrida (entrada, 0);
         auto izquierda = seno (n, 100.0, 0.5f), derecha = izquierda;
         instancia.correr (izquierda, derecha, n);
+        fuzz::exigir (todoFinito (izquierda) && todoFinito (derecha), "finite audio came out not finite");
     }
 
     return 0;

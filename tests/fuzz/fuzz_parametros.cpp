@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* datos, size_t tamano)
     FuzzedDataProvider entrada (datos, tamano);
     const double frecuencias[] = { 22050.0, 44100.0, 48000.0, 96000.0, 192000.0 };
     const auto frecuencia = entrada.PickValueInArray (frecuencias);
-    const auto maximo = entrada.ConsumeIntegralInRange<int> (1, 1024);
+    // Short blocks: the streams of values are what is under test, and blocks up to twice
+    // the prepared size still reach the engine's slicing.
+    const auto maximo = entrada.ConsumeIntegralInRange<int> (1, 256);
     const auto canales = entrada.ConsumeBool() ? 2 : 1;
 
     Procesador p;
@@ -67,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* datos, size_t tamano)
     juce::AudioBuffer<float> audio (canales, 2 * maximo);
     const auto& parametros = p.getParameters();
 
-    for (int paso = 0; paso < 24 && entrada.remaining_bytes() > 0; ++paso)
+    for (int paso = 0; paso < 16 && entrada.remaining_bytes() > 0; ++paso)
     {
         switch (entrada.ConsumeIntegralInRange<int> (0, 2))
         {

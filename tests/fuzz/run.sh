@@ -12,12 +12,14 @@ trap 'rm -rf "$trabajo"' EXIT
 mkdir -p "$trabajo/corpus" fuzz-failures
 cp "$semillas"/* "$trabajo/corpus/" 2>/dev/null || true
 
-opciones=(-max_total_time="$segundos" -print_final_stats=1 -timeout=60 -rss_limit_mb=4096
+opciones=(-max_total_time="$segundos" -print_final_stats=1 -timeout=60 -rss_limit_mb=4096 -handle_trap=0
           -artifact_prefix="$PWD/fuzz-failures/$(basename "$objetivo")-" -print_pcs=0)
 [ -n "$diccionario" ] && opciones+=(-dict="$diccionario")
 
 inicio=$(date +%s)
-ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} "$objetivo" "${opciones[@]}" "$trabajo/corpus" > "$trabajo/log" 2>&1
+# In a process group of its own: the framework's Debug assertions signal the whole group
+# (see Fuzz.h), which must not reach this script or the test runner.
+ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1} setsid --wait "$objetivo" "${opciones[@]}" "$trabajo/corpus" > "$trabajo/log" 2>&1
 estado=$?
 duracion=$(( $(date +%s) - inicio ))
 

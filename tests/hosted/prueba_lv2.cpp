@@ -62,3 +62,57 @@ TEST_P (Lv2, LosSeisParametrosConNombresRangosYValoresPorDefecto)
 }
 
 INSTANTIATE_TEST_SUITE_P (Paquete, Lv2, ::testing::Values (ayudas::lv2), ayudas::nombreDe);
+
+namespace
+{
+    // Blocks of 512 of the demo from frame `desde` through a prepared instance.
+    juce::AudioBuffer<float> bloquesDelDemo (juce::AudioPluginInstance& instancia, const juce::AudioBuffer<float>& demo,
+                                             int desde, int muestras)
+    {
+        juce::AudioBuffer<float> salida (2, muestras);
+        juce::MidiBuffer midi;
+
+        for (int inicio = 0; inicio < muestras; inicio += 512)
+        {
+            juce::AudioBuffer<float> bloque (2, 512);
+            for (int ch = 0; ch < 2; ++ch)
+                bloque.copyFrom (ch, 0, demo, ch, (desde + inicio) % demo.getNumSamples(), 512);
+            instancia.processBlock (bloque, midi);
+            for (int ch = 0; ch < 2; ++ch)
+                salida.copyFrom (ch, inicio, bloque, ch, 0, 512);
+        }
+
+        return salida;
+    }
+}
+
+// The framework's LV2 host (as REAPER) changes the rate with a new instance and the old
+// one's state restored into it, mid-stream. That new instance is a newly made processor
+// and fades in over its first 30 ms, as any does: the output after the change is that of
+// an instance made and prepared at 96 kHz, sample for sample. (A VST3 prepared again at
+// 96 kHz keeps its processor and does not fade in: the two differ by that fade.)
+TEST (Lv2, UnCambioDeFrecuenciaEsUnaInstanciaNuevaConSuFundido)
+{
+    const auto demo = anfitrion::crearDemo();
+    juce::String error;
+    auto cambiada = anfitrion::cargarModulo (ayudas::rutaLv2(), error);
+    ASSERT_NE (cambiada, nullptr) << error;
+    ASSERT_TRUE (anfitrion::preparar (*cambiada, 48000.0, 512, 2, error)) << error;
+    bloquesDelDemo (*cambiada, demo, 0, 60 * 512);
+    ASSERT_TRUE (anfitrion::preparar (*cambiada, 96000.0, 512, 2, error)) << error;
+    const auto tras = bloquesDelDemo (*cambiada, demo, 60 * 512, 200 * 512);
+
+    // A new LV2 instance and a new VST3 one, each made and prepared at 96 kHz.
+    for (const auto& formato : { ayudas::lv2, ayudas::vst3 })
+    {
+        SCOPED_TRACE (formato.nombre);
+        auto nueva = anfitrion::cargarModulo (formato.ruta(), error);
+        ASSERT_NE (nueva, nullptr) << error;
+        ASSERT_TRUE (anfitrion::preparar (*nueva, 96000.0, 512, 2, error)) << error;
+        const auto referencia = bloquesDelDemo (*nueva, demo, 60 * 512, 200 * 512);
+
+        for (int ch = 0; ch < 2; ++ch)
+            for (int i = 0; i < tras.getNumSamples(); ++i)
+                ASSERT_EQ (tras.getSample (ch, i), referencia.getSample (ch, i)) << "channel " << ch << ", sample " << i;
+    }
+}

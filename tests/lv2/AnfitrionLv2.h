@@ -9,6 +9,7 @@
 #include <lv2/atom/util.h>
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
+#include <lv2/log/log.h>
 #include <lv2/options/options.h>
 #include <lv2/parameters/parameters.h>
 #include <lv2/patch/patch.h>
@@ -16,6 +17,9 @@
 #include <lv2/urid/urid.h>
 
 #include <dlfcn.h>
+
+#include <cstdarg>
+#include <cstdio>
 
 #include <algorithm>
 #include <cmath>
@@ -83,6 +87,40 @@ namespace anfitrion_lv2
             throw std::runtime_error (std::string ("cannot load the LV2 library: ") + BRASKO_LV2_BINARIO);
 
         return *unico;
+    }
+
+    // The host's log (log:log), for the whole process: every message the library writes,
+    // in order.
+    class Registro
+    {
+    public:
+        std::vector<std::string> mensajes;
+
+        LV2_Log_Log funcion { this, escribir, escribirLista };
+
+    private:
+        static int escribirLista (LV2_Log_Handle h, LV2_URID, const char* formato, va_list argumentos)
+        {
+            char texto[1024];
+            const int n = std::vsnprintf (texto, sizeof texto, formato, argumentos);
+            static_cast<Registro*> (h)->mensajes.emplace_back (texto);
+            return n;
+        }
+
+        static int escribir (LV2_Log_Handle h, LV2_URID tipo, const char* formato, ...)
+        {
+            va_list argumentos;
+            va_start (argumentos, formato);
+            const int n = escribirLista (h, tipo, formato, argumentos);
+            va_end (argumentos);
+            return n;
+        }
+    };
+
+    inline Registro& registro()
+    {
+        static Registro unico;
+        return unico;
     }
 
     struct Opcion
@@ -163,7 +201,8 @@ namespace anfitrion_lv2
 
             const LV2_Feature todas[] { { LV2_URID__map, &mapa().funcion },
                                         { LV2_OPTIONS__options, listaOpciones.data() },
-                                        { LV2_BUF_SIZE__boundedBlockLength, nullptr } };
+                                        { LV2_BUF_SIZE__boundedBlockLength, nullptr },
+                                        { LV2_LOG__log, &registro().funcion } };
             std::vector<const LV2_Feature*> funciones;
             for (const auto& f : todas)
                 if (std::find (sinFunciones.begin(), sinFunciones.end(), f.URI) == sinFunciones.end())
@@ -196,6 +235,13 @@ namespace anfitrion_lv2
         }
 
         bool valida() const { return handle != nullptr; }
+
+        // What a host does on a transport jump or before an export.
+        void reactivar()
+        {
+            descriptor().deactivate (handle);
+            descriptor().activate (handle);
+        }
         LV2_Handle get() const { return handle; }
 
         // A patch:Set for the next run, at a frame of it (events in the order of their frames).
@@ -313,6 +359,15 @@ namespace anfitrion_lv2
         for (uint32_t i = 0; i < n; ++i)
             s[i] = amplitud * (float) std::sin (2.0 * M_PI * hz * i / frecuencia);
         return s;
+    }
+
+    // A run's length for a fuzz target: mostly short, now and then longer than the
+    // library's own slice, so its slicing is reached without every input paying for it.
+    template <typename Entrada>
+    inline uint32_t largoDeCorrida (Entrada& entrada, uint32_t minimo)
+    {
+        const bool largo = entrada.template ConsumeIntegralInRange<int> (0, 15) == 0;
+        return entrada.template ConsumeIntegralInRange<uint32_t> (minimo, largo ? tramoDelPlugin + 600 : 512);
     }
 
     inline bool todoFinito (const std::vector<float>& s)

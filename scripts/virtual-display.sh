@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
-# An X server of our own (Xvfb) on a display number it picks itself (-displayfd), for the
-# tests, the scripts and the host tool on machines with no screen. Two ways to use it:
+# An X server of our own (Xvfb), for the tests, the scripts and the host tool on machines
+# with no screen. Its display number is drawn at random from 100 up, never a low one: a
+# program the framework runs with no DISPLAY set falls back to display :0, and one of
+# these servers there, ending while such a program was connected to it, would end that
+# program too (the tests run many of both side by side). Two ways to use it:
 #
 #   source scripts/virtual-display.sh
 #   start_virtual_display [XVFB OPTIONS...]
@@ -20,10 +23,26 @@ VIRTUAL_DISPLAY_PID=""
 # start_virtual_display [XVFB OPTIONS...]
 start_virtual_display() {
     command -v Xvfb > /dev/null || { echo "Xvfb is not installed (apt-get install xvfb)" >&2; return 1; }
-    local ready options=("$@")
+    local options=("$@") attempt number
     [ ${#options[@]} -gt 0 ] || options=(-screen 0 1920x1080x24)
+    for attempt in 1 2 3 4 5 6 7 8; do
+        number=$((100 + RANDOM % 30000))
+        if start_xvfb_on "$number" "${options[@]}"; then
+            export DISPLAY=":$number"
+            return 0
+        fi
+    done
+    echo "Xvfb did not start (or was not ready within ${BRASKO_DISPLAY_TIMEOUT:-300} s)" >&2
+    return 1
+}
+
+# start_xvfb_on N [OPTIONS...]: starts Xvfb on display N and waits until it is ready; fails
+# when it ends first (another server has that number) or is not ready in time.
+start_xvfb_on() {
+    local number=$1 ready
+    shift
     ready=$(mktemp)
-    Xvfb -displayfd 3 -nolisten tcp "${options[@]}" 3>"$ready" > /dev/null 2>&1 &
+    Xvfb ":$number" -displayfd 3 -nolisten tcp "$@" 3>"$ready" > /dev/null 2>&1 &
     VIRTUAL_DISPLAY_PID=$!
 
     local deadline=$((SECONDS + ${BRASKO_DISPLAY_TIMEOUT:-300}))
@@ -31,15 +50,12 @@ start_virtual_display() {
         sleep 0.05
     done
 
-    local number
-    number=$(tr -dc 0-9 < "$ready")
+    local started
+    started=$(tr -dc 0-9 < "$ready")
     rm -f "$ready"
-    if [ -z "$number" ]; then
-        echo "Xvfb did not start (or was not ready within ${BRASKO_DISPLAY_TIMEOUT:-300} s)" >&2
-        stop_virtual_display
-        return 1
-    fi
-    export DISPLAY=":$number"
+    [ "$started" = "$number" ] && return 0
+    stop_virtual_display
+    return 1
 }
 
 stop_virtual_display() {

@@ -10,103 +10,78 @@ namespace
 {
     using namespace lineaordenes;
 
+    // A case's arguments name the work folder's files by these words: IN (the tone), OUT
+    // (salida.wav), MODULE (the built VST3), FAKE (the module that does not load) and
+    // DIR/name (any other name in the folder).
     struct CasoError
     {
         const char* nombre;
-        std::function<juce::StringArray (const LineaDeOrdenes&)> argumentos;
+        std::vector<const char*> argumentos;
         int codigo;
         const char* mensaje;
     };
 
+    const CasoError casosDeError[] {
+        { "module missing", { "render", "IN", "OUT", "--module", "DIR/No.vst3" }, 1, "module not found" },
+        { "module not loadable", { "render", "IN", "OUT", "--module", "FAKE" }, 1, "cannot load module" },
+        { "unknown parameter ID", { "render", "IN", "OUT", "--module", "MODULE", "--set", "volumen=3" },
+          1, "unknown parameter ID \"volumen\"" },
+        { "float parameter without a number", { "render", "IN", "OUT", "--module", "MODULE", "--set", "drive=mucho" },
+          1, "a number is needed" },
+        { "float parameter out of range", { "render", "IN", "OUT", "--module", "MODULE", "--set", "mezcla=150" },
+          1, "the range is 0 to 100 %" },
+        { "switch with a bad word", { "render", "IN", "OUT", "--module", "MODULE", "--set", "techo=quizas" },
+          1, "a switch takes on, off, yes, no, true, false, 1 or 0" },
+        { "input missing", { "render", "DIR/no.wav", "OUT", "--module", "MODULE" }, 1, "input file not found" },
+        { "input not audio", { "render", "DIR/ruido.wav", "OUT", "--module", "MODULE" },
+          1, "not a WAV or AIFF audio file" },
+        { "64-bit float input", { "render", "DIR/doble.wav", "OUT", "--module", "MODULE" },
+          1, "64-bit float WAV is not supported" },
+        { "output format the tool does not write", { "render", "IN", "DIR/salida.mp3", "--module", "MODULE" },
+          2, "one of .wav (32-bit float), .aiff or .aif (24-bit), .flac (24-bit)" },
+        { "demo with an input too", { "render", "--demo", "IN", "OUT", "--module", "MODULE" },
+          2, "render --demo takes OUT only" },
+        { "snapshot in a format it does not write", { "snapshot", "DIR/ventana.gif", "--module", "MODULE" },
+          2, ".png (PNG) or .jpg or .jpeg (JPEG)" },
+        { "output folder missing", { "render", "IN", "DIR/no/salida.wav", "--module", "MODULE" },
+          1, "the folder does not exist" },
+        { "output is a folder", { "render", "IN", "FAKE", "--module", "MODULE" }, 1, "it is a folder" },
+        { "bad block size", { "render", "IN", "OUT", "--module", "MODULE", "--block", "0" },
+          2, "--block needs a whole number" },
+        { "set without a value", { "render", "IN", "OUT", "--module", "MODULE", "--set", "drive" },
+          2, "--set needs ID=VALUE" },
+        { "unknown option", { "render", "OUT", "--rapido" }, 2, "render does not take the option --rapido" },
+        { "unknown command", { "mezclar" }, 2, "unknown command \"mezclar\"" },
+        { "snapshot into a missing folder", { "snapshot", "DIR/no/ventana.png", "--module", "MODULE" },
+          1, "the folder does not exist" },
+        { "info of a missing module", { "info", "DIR/No.vst3" }, 1, "module not found" },
+    };
+
+    juce::StringArray argumentosDe (const CasoError& caso, const LineaDeOrdenes& l)
+    {
+        juce::StringArray argumentos;
+
+        for (const juce::String palabra : caso.argumentos)
+        {
+            if (palabra == "IN")           argumentos.add (l.entrada().getFullPathName());
+            else if (palabra == "OUT")     argumentos.add (l.salida().getFullPathName());
+            else if (palabra == "MODULE")  argumentos.add (l.modulo());
+            else if (palabra == "FAKE")    argumentos.add (l.moduloFalso().getFullPathName());
+            else if (palabra.startsWith ("DIR/"))
+                argumentos.add (l.carpeta.getChildFile (palabra.substring (4)).getFullPathName());
+            else
+                argumentos.add (palabra);
+        }
+
+        return argumentos;
+    }
+
     TEST_F (LineaDeOrdenes, LasEntradasMalasFallanSinDejarArchivo)
     {
-        using L = const LineaDeOrdenes&;
-        const CasoError casos[] {
-            { "module missing",
-              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
-                                                    "--module", l.carpeta.getChildFile ("No.vst3").getFullPathName() }; },
-              1, "module not found" },
-            { "module not loadable",
-              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
-                                                    "--module", l.moduloFalso().getFullPathName() }; },
-              1, "cannot load module" },
-            { "unknown parameter ID",
-              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
-                                                    "--module", l.modulo(), "--set", "volumen=3" }; },
-              1, "unknown parameter ID \"volumen\"" },
-            { "float parameter without a number",
-              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
-                                                    "--module", l.modulo(), "--set", "drive=mucho" }; },
-              1, "a number is needed" },
-            { "float parameter out of range",
-              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
-                                                    "--module", l.modulo(), "--set", "mezcla=150" }; },
-              1, "the range is 0 to 100 %" },
-            { "switch with a bad word",
-              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
-                                                    "--module", l.modulo(), "--set", "techo=quizas" }; },
-              1, "a switch takes on, off, yes, no, true, false, 1 or 0" },
-            { "input missing",
-              [] (L l) { return juce::StringArray { "render", l.carpeta.getChildFile ("no.wav").getFullPathName(),
-                                                    l.salida().getFullPathName(), "--module", l.modulo() }; },
-              1, "input file not found" },
-            { "input not audio",
-              [] (L l) { return juce::StringArray { "render", l.carpeta.getChildFile ("ruido.wav").getFullPathName(),
-                                                    l.salida().getFullPathName(), "--module", l.modulo() }; },
-              1, "not a WAV or AIFF audio file" },
-            { "64-bit float input",
-              [] (L l) { return juce::StringArray { "render", l.carpeta.getChildFile ("doble.wav").getFullPathName(),
-                                                    l.salida().getFullPathName(), "--module", l.modulo() }; },
-              1, "64-bit float WAV is not supported" },
-            { "output format the tool does not write",
-              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(),
-                                                    l.carpeta.getChildFile ("salida.mp3").getFullPathName(),
-                                                    "--module", l.modulo() }; },
-              2, "one of .wav (32-bit float), .aiff or .aif (24-bit), .flac (24-bit)" },
-            { "demo with an input too",
-              [] (L l) { return juce::StringArray { "render", "--demo", l.entrada().getFullPathName(),
-                                                    l.salida().getFullPathName(), "--module", l.modulo() }; },
-              2, "render --demo takes OUT only" },
-            { "snapshot in a format it does not write",
-              [] (L l) { return juce::StringArray { "snapshot", l.carpeta.getChildFile ("ventana.gif").getFullPathName(),
-                                                    "--module", l.modulo() }; },
-              2, ".png (PNG) or .jpg or .jpeg (JPEG)" },
-            { "output folder missing",
-              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(),
-                                                    l.carpeta.getChildFile ("no/salida.wav").getFullPathName(),
-                                                    "--module", l.modulo() }; },
-              1, "the folder does not exist" },
-            { "output is a folder",
-              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(),
-                                                    l.moduloFalso().getFullPathName(), "--module", l.modulo() }; },
-              1, "it is a folder" },
-            { "bad block size",
-              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
-                                                    "--module", l.modulo(), "--block", "0" }; },
-              2, "--block needs a whole number" },
-            { "set without a value",
-              [] (L l) { return juce::StringArray { "render", l.entrada().getFullPathName(), l.salida().getFullPathName(),
-                                                    "--module", l.modulo(), "--set", "drive" }; },
-              2, "--set needs ID=VALUE" },
-            { "unknown option",
-              [] (L l) { return juce::StringArray { "render", l.salida().getFullPathName(), "--rapido" }; },
-              2, "render does not take the option --rapido" },
-            { "unknown command",
-              [] (L) { return juce::StringArray { "mezclar" }; },
-              2, "unknown command \"mezclar\"" },
-            { "snapshot into a missing folder",
-              [] (L l) { return juce::StringArray { "snapshot", l.carpeta.getChildFile ("no/ventana.png").getFullPathName(),
-                                                    "--module", l.modulo() }; },
-              1, "the folder does not exist" },
-            { "info of a missing module",
-              [] (L l) { return juce::StringArray { "info", l.carpeta.getChildFile ("No.vst3").getFullPathName() }; },
-              1, "module not found" },
-        };
-
-        for (const auto& caso : casos)
+        for (const auto& caso : casosDeError)
         {
             SCOPED_TRACE (caso.nombre);
-            const auto resultado = ejecutarHost (caso.argumentos (*this));
+            const auto resultado = ejecutarHost (argumentosDe (caso, *this));
 
             EXPECT_EQ (resultado.codigo, caso.codigo);
             EXPECT_TRUE (resultado.errores.startsWith ("brasko-host: ")) << resultado.errores;

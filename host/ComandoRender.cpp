@@ -153,6 +153,64 @@ namespace comandos
         }
     }
 
+    namespace
+    {
+        // The demo, or the input file as read.
+        std::optional<AudioLeido> leerEntrada (const Trabajo& trabajo, juce::String& error)
+        {
+            if (! trabajo.conDemo)
+                return leerAudio (trabajo.origen, error);
+
+            AudioLeido entrada;
+            entrada.muestras = anfitrion::crearDemo();
+            entrada.frecuencia = anfitrion::frecuenciaDemo;
+            return entrada;
+        }
+
+        // The plug-in loaded at the input's rate, with the --set values, prepared.
+        std::unique_ptr<juce::AudioPluginInstance> prepararInstancia (const Opciones& opciones, const AudioLeido& entrada,
+                                                                      juce::String& error)
+        {
+            auto instancia = anfitrion::cargarModulo (moduloElegido (opciones), error,
+                                                      entrada.frecuencia, opciones.tamanoBloque);
+
+            if (instancia == nullptr)
+            {
+                error = conPista (opciones, error);
+                return nullptr;
+            }
+
+            for (const auto& [id, valor] : opciones.ajustes)
+                if (! anfitrion::fijarParametro (*instancia, id, valor, error))
+                    return nullptr;
+
+            instancia->setNonRealtime (true);
+
+            if (! anfitrion::preparar (*instancia, entrada.frecuencia, opciones.tamanoBloque,
+                                       entrada.muestras.getNumChannels(), error))
+                return nullptr;
+
+            return instancia;
+        }
+
+        juce::AudioBuffer<float> procesarEntrada (juce::AudioPluginInstance& instancia, const Opciones& opciones,
+                                                  const AudioLeido& entrada)
+        {
+            const double segundos = entrada.muestras.getNumSamples() / entrada.frecuencia;
+            BarraProgreso barra;
+            std::function<void (double)> progreso;
+
+            if (segundos > 5.0)
+                progreso = std::ref (barra);
+
+            // The plug-in fades in over its first 30 ms after preparing; that happens on
+            // 0.1 s of silence, so the file's opening attack comes through whole.
+            return anfitrion::procesar (instancia, entrada.muestras, opciones.tamanoBloque,
+                                        opciones.conservarLatencia, progreso,
+                                        juce::roundToInt (0.1 * entrada.frecuencia));
+        }
+    }
+
     int render (const Opciones& opciones)
     {
         juce::String error;
@@ -162,56 +220,23 @@ namespace comandos
         if (! trabajo)
             return fallar (error, codigo);
 
-        AudioLeido entrada;
+        const auto entrada = leerEntrada (*trabajo, error);
 
-        if (trabajo->conDemo)
-        {
-            entrada.muestras = anfitrion::crearDemo();
-            entrada.frecuencia = anfitrion::frecuenciaDemo;
-        }
-        else if (auto leido = leerAudio (trabajo->origen, error))
-        {
-            entrada = std::move (*leido);
-        }
-        else
-        {
+        if (! entrada)
             return fallar (error);
-        }
 
-        auto instancia = anfitrion::cargarModulo (moduloElegido (opciones), error,
-                                                  entrada.frecuencia, opciones.tamanoBloque);
+        auto instancia = prepararInstancia (opciones, *entrada, error);
 
         if (instancia == nullptr)
-            return fallar (conPista (opciones, error));
-
-        for (const auto& [id, valor] : opciones.ajustes)
-            if (! anfitrion::fijarParametro (*instancia, id, valor, error))
-                return fallar (error);
-
-        instancia->setNonRealtime (true);
-
-        if (! anfitrion::preparar (*instancia, entrada.frecuencia, opciones.tamanoBloque,
-                                   entrada.muestras.getNumChannels(), error))
             return fallar (error);
 
-        const double segundos = entrada.muestras.getNumSamples() / entrada.frecuencia;
-        BarraProgreso barra;
-        std::function<void (double)> progreso;
-
-        if (segundos > 5.0)
-            progreso = std::ref (barra);
-
-        // The plug-in fades in over its first 30 ms after preparing; that happens on
-        // 0.1 s of silence, so the file's opening attack comes through whole.
-        auto salida = anfitrion::procesar (*instancia, entrada.muestras, opciones.tamanoBloque,
-                                           opciones.conservarLatencia, progreso,
-                                           juce::roundToInt (0.1 * entrada.frecuencia));
+        auto salida = procesarEntrada (*instancia, opciones, *entrada);
         const int latencia = instancia->getLatencySamples();
         instancia->releaseResources();
 
         if (trabajo->conDemo)
             anfitrion::terminarEnSilencio (salida);
 
-        return escribirResultado (*trabajo, opciones, *instancia, entrada, salida, latencia);
+        return escribirResultado (*trabajo, opciones, *instancia, *entrada, salida, latencia);
     }
 }

@@ -189,6 +189,88 @@ brasko-host COMMAND --help shows one command's usage.
         return opcionesPorComando.count (comando) > 0;
     }
 
+    namespace
+    {
+        bool esOpcionConValor (const juce::String& argumento)
+        {
+            return argumento == "--module" || argumento == "--block" || argumento == "--set"
+                || argumento == "--seconds" || argumento == "--scale" || argumento == "--plugin";
+        }
+
+        bool leerAjuste (const juce::String& ajuste, Opciones& opciones, juce::String& error)
+        {
+            const auto id = ajuste.upToFirstOccurrenceOf ("=", false, false).trim();
+
+            if (! ajuste.containsChar ('=') || id.isEmpty())
+            {
+                error = "--set needs ID=VALUE, for example --set " + juce::String (idDe (Parametro::drive))
+                      + "=18, not \"" + ajuste + "\"";
+                return false;
+            }
+
+            opciones.ajustes.emplace_back (id, ajuste.fromFirstOccurrenceOf ("=", false, false).trim());
+            return true;
+        }
+
+        bool leerEscala (const juce::String& valor, Opciones& opciones, juce::String& error)
+        {
+            const auto texto = valor.trim();
+            const auto numero = numero::leer (texto.toStdString());
+
+            if (! numero || *numero < 0.5 || *numero > 4.0)
+            {
+                error = "--scale needs a number from 0.5 to 4, not \"" + texto + "\"";
+                return false;
+            }
+
+            opciones.escala = (float) *numero;
+            return true;
+        }
+
+        // An option followed by its value.
+        bool leerOpcionConValor (const juce::String& argumento, const juce::String& valor, Opciones& opciones,
+                                 juce::String& error)
+        {
+            if (argumento == "--module")
+            {
+                opciones.modulo = archivoDeArgumento (valor);
+                return true;
+            }
+
+            if (argumento == "--block")
+                return leerEntero (argumento, valor, "a whole number of samples", 1, 65536, opciones.tamanoBloque, error);
+
+            if (argumento == "--set")
+                return leerAjuste (valor, opciones, error);
+
+            if (argumento == "--seconds")
+            {
+                if (! leerEntero (argumento, valor, "a whole number", 1, 3600, opciones.segundos, error))
+                    return false;
+
+                opciones.conSegundos = true;
+                return true;
+            }
+
+            if (argumento == "--scale")
+                return leerEscala (valor, opciones, error);
+
+            opciones.plugin = valor.trim(); // --plugin
+            return true;
+        }
+
+        // A switch, an option with no value.
+        void leerInterruptor (const juce::String& argumento, Opciones& opciones)
+        {
+            if (argumento == "--keep-latency")
+                opciones.conservarLatencia = true;
+            else if (argumento == "--demo")
+                opciones.demo = true;
+            else if (argumento == "--no-window")
+                opciones.sinVentana = true;
+        }
+    }
+
     std::optional<Opciones> leerOpciones (const juce::String& comando, const juce::StringArray& argumentos,
                                           juce::String& error)
     {
@@ -211,74 +293,20 @@ brasko-host COMMAND --help shows one command's usage.
                 return {};
             }
 
-            const bool conValor = argumento == "--module" || argumento == "--block" || argumento == "--set"
-                               || argumento == "--seconds" || argumento == "--scale" || argumento == "--plugin";
+            if (! esOpcionConValor (argumento))
+            {
+                leerInterruptor (argumento, opciones);
+                continue;
+            }
 
-            if (conValor && i + 1 >= argumentos.size())
+            if (i + 1 >= argumentos.size())
             {
                 error = argumento + " needs a value";
                 return {};
             }
 
-            if (argumento == "--module")
-            {
-                opciones.modulo = archivoDeArgumento (argumentos[++i]);
-            }
-            else if (argumento == "--block")
-            {
-                if (! leerEntero (argumento, argumentos[++i], "a whole number of samples", 1, 65536, opciones.tamanoBloque, error))
-                    return {};
-            }
-            else if (argumento == "--set")
-            {
-                const auto ajuste = argumentos[++i];
-                const auto id = ajuste.upToFirstOccurrenceOf ("=", false, false).trim();
-
-                if (! ajuste.containsChar ('=') || id.isEmpty())
-                {
-                    error = "--set needs ID=VALUE, for example --set " + juce::String (idDe (Parametro::drive))
-                          + "=18, not \"" + ajuste + "\"";
-                    return {};
-                }
-
-                opciones.ajustes.emplace_back (id, ajuste.fromFirstOccurrenceOf ("=", false, false).trim());
-            }
-            else if (argumento == "--seconds")
-            {
-                if (! leerEntero (argumento, argumentos[++i], "a whole number", 1, 3600, opciones.segundos, error))
-                    return {};
-
-                opciones.conSegundos = true;
-            }
-            else if (argumento == "--scale")
-            {
-                const auto texto = argumentos[++i].trim();
-                const auto numero = numero::leer (texto.toStdString());
-
-                if (! numero || *numero < 0.5 || *numero > 4.0)
-                {
-                    error = "--scale needs a number from 0.5 to 4, not \"" + texto + "\"";
-                    return {};
-                }
-
-                opciones.escala = (float) *numero;
-            }
-            else if (argumento == "--plugin")
-            {
-                opciones.plugin = argumentos[++i].trim();
-            }
-            else if (argumento == "--keep-latency")
-            {
-                opciones.conservarLatencia = true;
-            }
-            else if (argumento == "--demo")
-            {
-                opciones.demo = true;
-            }
-            else if (argumento == "--no-window")
-            {
-                opciones.sinVentana = true;
-            }
+            if (! leerOpcionConValor (argumento, argumentos[++i], opciones, error))
+                return {};
         }
 
         return opciones;

@@ -2,6 +2,7 @@
 #include "app/DialogoAudio.h"
 #include "app/AvisoAutonomo.h"
 #include "app/DialogoEstado.h"
+#include "app/CanalesEnEspanol.h"
 
 #include "BinaryData.h"
 
@@ -131,6 +132,8 @@ VentanaAutonoma::VentanaAutonoma (juce::PropertySet* ajustes)
     botonOpciones.onClick = [this] { mostrarMenu(); };
 
     soporte = std::make_unique<juce::StandalonePluginHolder> (ajustes, false);
+    // The holder makes the framework's device types as it starts; ours go in their place.
+    ponerCanalesEnEspanol (soporte->deviceManager);
 
     auto* nuevo = new Contenido (*soporte->processor);
     contenido = nuevo;

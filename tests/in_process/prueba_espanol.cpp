@@ -5,6 +5,7 @@
 #include "AyudasEditor.h"
 #include "AyudasTextos.h"
 #include "app/AparienciaAutonoma.h"
+#include "app/CanalesEnEspanol.h"
 #include "app/DialogoAudio.h"
 #include "app/DialogoEstado.h"
 #include "app/TraduccionMarco.h"
@@ -42,15 +43,15 @@ namespace
     }
 
     // A sound card of the test's own: two channels each way, two rates, two buffer sizes;
-    // it never plays. Channel names are the device's own (the framework's ALSA backend
-    // says "channel 1", JACK gives its port names) and the app does not rename them.
+    // it never plays. Its channels are named as the framework's ALSA backend names them,
+    // and the app's device type in front of it gives them in Spanish.
     class Tarjeta : public juce::AudioIODevice
     {
     public:
         Tarjeta() : juce::AudioIODevice ("Tarjeta de prueba", "Prueba") {}
 
-        juce::StringArray getOutputChannelNames() override { return { "canal 1", "canal 2" }; }
-        juce::StringArray getInputChannelNames() override { return { "canal 1", "canal 2" }; }
+        juce::StringArray getOutputChannelNames() override { return { "channel 1", "channel 2" }; }
+        juce::StringArray getInputChannelNames() override { return { "channel 1", "channel 2" }; }
         juce::Array<double> getAvailableSampleRates() override { return { 44100.0, 48000.0 }; }
         juce::Array<int> getAvailableBufferSizes() override { return { 256, 512 }; }
         int getDefaultBufferSize() override { return 512; }
@@ -101,7 +102,7 @@ namespace
         void createAudioDeviceTypes (juce::OwnedArray<juce::AudioIODeviceType>& tipos) override
         {
             if (cual != Cual::ninguno)
-                tipos.add (new TipoTarjeta (cual == Cual::tarjetaConEntradaAparte));
+                tipos.add (new TipoConCanalesEnEspanol (std::make_unique<TipoTarjeta> (cual == Cual::tarjetaConEntradaAparte)));
         }
 
         Cual cual;
@@ -164,6 +165,17 @@ TEST_F (EnEspanol, LosAjustesDeAudio)
         EXPECT_TRUE (cortadas (ajustes).isEmpty()) << cortadas (ajustes).joinIntoString (" | ");
         if (cual == Cual::ninguno)
             continue;
+
+        // The channel lists draw their rows without a component per row: what they draw is
+        // the device's names, one or two to a row.
+        auto* tarjeta = dispositivos.getCurrentAudioDevice();
+        ASSERT_NE (tarjeta, nullptr);
+        for (const auto& canales : { tarjeta->getOutputChannelNames(), tarjeta->getInputChannelNames() })
+        {
+            ASSERT_EQ (canales.size(), 2);
+            const juce::StringArray filas { canales[0], canales[0] + " + " + canales[1] };
+            EXPECT_TRUE (noEspanolas (filas).isEmpty()) << noEspanolas (filas).joinIntoString (" | ");
+        }
 
         EXPECT_TRUE (textos.contains ("48000 Hz")) << textos.joinIntoString (" | ");
         EXPECT_TRUE (textos.contains ("512 muestras (10,7 ms)")) << textos.joinIntoString (" | ");

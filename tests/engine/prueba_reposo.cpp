@@ -2,6 +2,7 @@
 // output and the readings the same, sample for sample, as with the skipping off.
 #include "AyudasMotor.h"
 #include "AyudasRutas.h"
+#include "Estres.h"
 
 #include "engine/SaturacionVectorial.h"
 
@@ -152,15 +153,25 @@ TEST_P (ReposoPorRuta, SaltarElSilencioNoCambiaNiUnaMuestra)
     BRASKO_SALTAR_SI_NO_DISPONIBLE (GetParam());
 
     const std::vector<std::vector<int>> tamanos { { 512 }, { 64 }, { 441, 17, 512, 3, 200 } };
+    const auto todos = guiones();
 
-    for (const auto& guion : guiones())
+    // A shortened run (the sanitizer stages) takes each script once, in turn stereo or
+    // mono and each of the block sizes, so every script, channel count and size is still
+    // met; a full run takes every combination.
+    const bool corta = estres::escala() < 1.0;
+
+    for (size_t g = 0; g < todos.size(); ++g)
         for (int canales : { 2, 1 })
-            for (const auto& bloques : tamanos)
+            for (size_t t = 0; t < tamanos.size(); ++t)
             {
-                const std::string que = std::string (guion.nombre) + ", " + std::to_string (canales)
+                if (corta && (canales != (g % 2 == 0 ? 2 : 1) || t != g % tamanos.size()))
+                    continue;
+
+                const auto& bloques = tamanos[t];
+                const std::string que = std::string (todos[g].nombre) + ", " + std::to_string (canales)
                                       + " channel(s), blocks from " + std::to_string (bloques[0]);
-                const auto con = correr (guion, bloques, true, canales);
-                const auto sin = correr (guion, bloques, false, canales);
+                const auto con = correr (todos[g], bloques, true, canales);
+                const auto sin = correr (todos[g], bloques, false, canales);
                 esperarIguales (con, sin, que);
                 EXPECT_GT (con.bloquesEnReposo, 0) << que << ": the engine never came to rest";
             }

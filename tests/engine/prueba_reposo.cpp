@@ -183,6 +183,11 @@ TEST_P (ReposoPorRuta, BloquesDeUnaMuestra)
 {
     BRASKO_SALTAR_SI_NO_DISPONIBLE (GetParam());
 
+    // The rest is entered and left by the engine's own bookkeeping, the same on every
+    // path: a shortened run (the sanitizer stages) checks it on the plain one alone.
+    if (estres::escala() < 1.0 && GetParam() != RutaSimd::escalar)
+        GTEST_SKIP() << "shortened run: the scalar path only";
+
     const Guion guion = guiones()[6];
     esperarIguales (correr (guion, { 1 }, true, 2), correr (guion, { 1 }, false, 2), "blocks of 1");
 }

@@ -4,6 +4,7 @@
 // when silence came in instead: a sample past the bound counts as silence and the chain
 // starts again from it, so there is nothing left to settle.
 #include "AyudasModulo.h"
+#include "Estres.h"
 
 #include <cmath>
 #include <functional>
@@ -77,9 +78,19 @@ TEST_P (ExtremosFinitos, LaSalidaSigueFinitaYVuelveALaDelSilencio)
 {
     struct Ajuste { bool techo, puenteado; };
 
-    for (const Ajuste ajuste : { Ajuste { true, false }, Ajuste { false, false }, Ajuste { true, true } })
-        for (const auto& caso : casos)
+    const Ajuste ajustes[] { { true, false }, { false, false }, { true, true } };
+    // A shortened run (the sanitizer stages) takes each case once, with the settings in
+    // turn; a full run takes every case with every setting.
+    const bool corta = estres::escala() < 1.0;
+
+    for (size_t k = 0; k < std::size (ajustes); ++k)
+        for (size_t c = 0; c < casos.size(); ++c)
         {
+            if (corta && c % std::size (ajustes) != k)
+                continue;
+
+            const auto& ajuste = ajustes[k];
+            const auto& caso = casos[c];
             SCOPED_TRACE (juce::String (caso.nombre) + (ajuste.techo ? ", ceiling on" : ", ceiling off")
                           + (ajuste.puenteado ? ", bypassed" : ""));
             const auto malo = render (GetParam(), entrada (caso, true), ajuste.techo, ajuste.puenteado);

@@ -3,6 +3,7 @@
 // with the skipping on and off (BRASKO_SKIP_SILENCE=0, which the engine reads when it is
 // prepared), through the VST3, the LV2 and the CLAP (our own CLAP host).
 #include "AyudasModulo.h"
+#include "Estres.h"
 #include "Demo.h"
 
 #include <cstdlib>
@@ -108,8 +109,16 @@ namespace
 
     TEST_P (SilencioEnCadaFormato, SaltarloNoCambiaNiUnByte)
     {
-        for (const auto& caso : casos)
+        // A shortened run (the sanitizer stages) takes the two cases with changes during
+        // the silence and blocks that are not a power of two or are small.
+        const bool corta = estres::escala() < 1.0;
+
+        for (size_t c = 0; c < std::size (casos); ++c)
         {
+            if (corta && c % 2 == 0)
+                continue;
+
+            const auto& caso = casos[c];
             SCOPED_TRACE ("blocks of " + juce::String (caso.bloque));
             const auto conSaltos = renderizar (GetParam(), caso, true);
             const auto sinSaltos = renderizar (GetParam(), caso, false);

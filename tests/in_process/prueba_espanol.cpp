@@ -217,8 +217,12 @@ namespace
 
         ~Carpeta() { raiz.deleteRecursively(); }
 
+        // A name of its own in every process: the test's cases run side by side, each in a
+        // process, and one's folder must not be another's (digits only, as the dialogs
+        // show the path and its words are checked too).
         juce::File raiz = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                              .getNonexistentChildFile ("brasko-espanol", {});
+                              .getNonexistentChildFile ("brasko-espanol-"
+                                                        + juce::String (juce::Random::getSystemRandom().nextInt (1000000000)), {});
     };
 
     // The list's rows once the framework's scanning thread has read the folder.

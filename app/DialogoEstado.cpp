@@ -49,7 +49,9 @@ namespace estado_autonomo
         juce::MemoryBlock datos;
         procesador.getStateInformation (datos);
 
-        if (archivo.replaceWithData (datos.getData(), datos.getSize()))
+        // A folder that is not there is told at once: the framework's writer would first
+        // try, and fail, to write a temporary file in it.
+        if (archivo.getParentDirectory().isDirectory() && archivo.replaceWithData (datos.getData(), datos.getSize()))
             return {};
 
         return { "Error al guardar", "No se pudo escribir " + comillas (archivo) + "." };

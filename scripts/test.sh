@@ -74,7 +74,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
 LSAN_OPTIONS="suppressions=$ROOT/tests/lsan.supp" \
 UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:suppressions=$ROOT/tests/ubsan.supp" \
 BRASKO_STRESS=$stress run_tests "$BUILD-clang" -L 'engine|in_process|hosted|lv2|clap|fuzz' \
-    -E '^(lv2\.DebianTools|clap\.QtractorScan)$'   # outside tools on the built files: stage 1's
+    -E '^(lv2\.DebianTools|lv2\.Presets|clap\.QtractorScan)$'   # outside tools on the built files: stage 1's
 stage_done
 
 stage "ThreadSanitizer: in-process threaded tests"
